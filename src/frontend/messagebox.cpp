@@ -1,0 +1,4 @@
+#include "frontend/messagebox.h"
+
+// The message box arrives with the front end.
+void showPause() {}

@@ -1,0 +1,82 @@
+#include "shell/assets.h"
+
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "shell/gamestate.h"
+
+const char* const SOUND_FILES[SOUND_COUNT] = {
+    "data/sfx/grow.wav",        "data/sfx/jump.wav",    "data/sfx/crack.wav",     "data/sfx/coin.wav",
+    "data/sfx/kick.wav",        "data/sfx/stomp.wav",   "data/sfx/fireball.wav",  "data/sfx/stage_clear.wav",
+    "data/sfx/1-up.wav",        "data/sfx/die.wav",     "data/sfx/gameover.wav",  "data/sfx/pause.wav",
+    "data/sfx/pipe.wav",        "data/sfx/flag.wav",    "data/sfx/graxorfall.wav", "data/sfx/shrink.wav",
+    "data/sfx/output.wav",      "data/sfx/tock.wav",    "data/sfx/stomp_1.wav",   "data/sfx/cannon.wav",
+};
+
+namespace {
+
+SDL_Surface* loadConverted(const char* path) {
+  SDL_Surface* loaded = IMG_Load(path);
+  if (!loaded) return nullptr;
+  SDL_Surface* converted = GameState.screen ? SDL_DisplayFormat(loaded) : nullptr;
+  SDL_FreeSurface(loaded);
+  if (!converted) return nullptr;
+  SDL_SetColorKey(converted, SDL_SRCCOLORKEY | SDL_RLEACCEL, GameState.colorKey);
+  return converted;
+}
+
+}  // namespace
+
+SDL_Surface* loadImage(const char* path) {
+  std::printf("  * load image = %s\n", path);
+  SDL_Surface* picture = loadConverted(path);
+  if (picture) return picture;
+  std::printf("%s\n%s , fehlt.\n\n", SDL_GetError(), path);
+  return loadConverted(ERROR_PICTURE);
+}
+
+void playSound(SoundId id, int channel) {
+  if (GameState.soundMode == 0) return;
+  Mix_Chunk* sound = GameState.sounds[id];
+  if (!sound) return;
+  Mix_PlayChannel(channel, sound, 0);
+}
+
+void playMusic(const char* name) {
+  if (GameState.soundMode != 2) return;
+  if (GameState.levelMusic) {
+    Mix_FreeMusic(GameState.levelMusic);
+    GameState.levelMusic = nullptr;
+  }
+  char path[MUSIC_PATH_LIMIT + 1];
+  int length = std::snprintf(path, sizeof path, "data/sfx/music/%s", name);
+  // A name too long for the path plays nothing rather than a cut-off, wrong file.
+  if (length < 0 || length > MUSIC_PATH_LIMIT) return;
+  GameState.levelMusic = Mix_LoadMUS(path);
+  if (GameState.levelMusic) Mix_PlayMusic(GameState.levelMusic, -1);
+}
+
+void loadSounds() {
+  for (int id = 0; id < SOUND_COUNT; ++id) GameState.sounds[id] = Mix_LoadWAV(SOUND_FILES[id]);
+  GameState.helpPicture = loadImage("data/gfx/story/help.png");
+  GameState.starMusic = Mix_LoadMUS("data/sfx/star.mid");
+}
+
+void loadAssets() {
+  GameState.font = TTF_WasInit() ? TTF_OpenFont("data/style.TTF", 20) : nullptr;
+  if (GameState.font) TTF_SetFontStyle(GameState.font, TTF_STYLE_NORMAL);
+  loadSounds();
+}
+
+void loadAll() { loadAssets(); }
+
+void freePictures() {
+  if (GameState.screen) {
+    SDL_FreeSurface(GameState.screen);
+    GameState.screen = nullptr;
+  }
+}

@@ -1,0 +1,57 @@
+#include "shell/cheats.h"
+
+#include <cstring>
+
+#include "shell/frame.h"
+#include "shell/gamestate.h"
+
+const tCheatWord CHEAT_WORDS[CHEAT_WORD_COUNT] = {
+    {"fire", cheatFlower, true},
+    {"gun", cheatDeath, true},
+    {"box", cheatMushroom, true},
+    {"sm", cheatSmall, false},
+};
+
+namespace {
+
+bool held(char letter) { return GameState.keyState[static_cast<unsigned char>(letter)] != 0; }
+
+void consume(char letter) { GameState.keyState[static_cast<unsigned char>(letter)] = 0; }
+
+void checkWord(const tCheatWord& word) {
+  const int length = static_cast<int>(std::strlen(word.letters));
+  char* buffer = GameState.cheatBuffer;
+  for (int i = 0; i < length; ++i) {
+    const char letter = word.letters[i];
+    if (!held(letter)) continue;
+    if (i == 0) {
+      buffer[0] = letter;
+      buffer[1] = '\0';
+      consume(letter);
+    } else if (i < length - 1) {
+      const size_t used = std::strlen(buffer);
+      if (used < CHEAT_BUFFER_SIZE - 1) {
+        buffer[used] = letter;
+        buffer[used + 1] = '\0';
+      }
+      consume(letter);
+    } else if (std::strncmp(buffer, word.letters, static_cast<size_t>(length - 1)) == 0 &&
+               std::strlen(buffer) == static_cast<size_t>(length - 1)) {
+      if (word.effect() && word.consumeLastKey) consume(letter);
+    }
+  }
+}
+
+}  // namespace
+
+void handleCheatWords() {
+  if (!GameState.keyState) return;
+  for (const tCheatWord& word : CHEAT_WORDS) checkWord(word);
+}
+
+// The effects reach into the hero and the item slots; until those exist they do nothing.
+bool cheatFlower() { return false; }
+bool cheatDeath() { return true; }
+bool cheatMushroom() { return false; }
+bool cheatSmall() { return true; }
+void cheatLiftHero() {}

@@ -1,0 +1,103 @@
+#include "shell/frame.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "frontend/menu.h"
+#include "frontend/messagebox.h"
+#include "shell/assets.h"
+#include "shell/cheats.h"
+#include "shell/clock.h"
+#include "shell/gamestate.h"
+#include "shell/platform.h"
+#include "shell/startup.h"
+#include "shell/text.h"
+
+namespace {
+
+// Below this many milliseconds left in the slot the wait polls instead of sleeping,
+// so the slot ends on time while the core is not kept busy.
+constexpr Uint32 POLL_MARGIN_MS = 2;
+
+bool keyHeld(int key) { return GameState.keyState && GameState.keyState[key] != 0; }
+
+void handleEvent(const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN) {
+    switch (event.key.keysym.sym) {
+      case SDLK_ESCAPE: runMenu(); break;
+      case SDLK_RETURN: break;
+      case SDLK_F12: takeScreenshot(); break;
+      default: break;
+    }
+  } else if (event.type == SDL_QUIT) {
+    shutdown();
+  }
+  if (GameState.joystick) GameState.joystick->updateFromEvent(event);
+}
+
+void drawHelpPicture() {
+  if (!GameState.helpPicture || !(keyHeld(KEY_HELP) || keyHeld(KEY_HELP_ALT))) return;
+  GameState.drawRect.x = static_cast<Sint16>(GameState.screenW / 2 - 125);
+  GameState.drawRect.y = static_cast<Sint16>(GameState.screenH / 2 - 22);
+  SDL_BlitSurface(GameState.helpPicture, nullptr, GameState.screen, &GameState.drawRect);
+}
+
+void measureFrameRate() {
+  if (!GameState.showFPS) return;
+  if (++GameState.fpsFrameCounter < 10) return;
+  uint64_t now = perfCounter();
+  uint64_t elapsed = now - GameState.fpsLastCount;
+  if (elapsed == 0) elapsed = 1;
+  int rate = static_cast<int>(10 * GameState.fpsFrequency / elapsed);
+  std::snprintf(GameState.fpsText, FPS_TEXT_SIZE, "%d FPS", rate);
+  GameState.fpsLastCount = now;
+  GameState.fpsFrameCounter = 0;
+}
+
+}  // namespace
+
+Uint32 frameSlot(int gamespeed) { return 1000u / static_cast<Uint32>(gamespeed > 0 ? gamespeed : 1); }
+
+void takeScreenshot() {
+  char name[32];
+  std::snprintf(name, sizeof name, "screenshots/%d.bmp", std::rand() % 10000);
+  SDL_SaveBMP(GameState.screen, name);
+}
+
+void flipScreen() { SDL_Flip(GameState.screen); }
+
+void handleKeys() {
+  GameState.keyState = SDL_GetKeyState(nullptr);
+  if (GameState.joystick && GameState.joystick->button2) runMenu();
+  handleCheatWords();
+  if (keyHeld(KEY_PAUSE)) {
+    if (GameState.soundMode != 0) playSound(SND_PAUSE, 0);
+    showPause();
+  }
+  if (keyHeld(KEY_LIFT_A) && keyHeld(KEY_LIFT_B)) cheatLiftHero();
+}
+
+void runFrame() {
+  while (SDL_PollEvent(&GameState.event)) handleEvent(GameState.event);
+  handleKeys();
+  SDL_FillRect(GameState.screen, nullptr, 0);
+  drawHud();
+  if (GameState.showFPS && GameState.fpsText[0]) drawText(GameState.screen, 0, 0, GameState.fpsText, FPS_COLOR);
+  drawHelpPicture();
+  flipScreen();
+}
+
+void waitFrame() {
+  measureFrameRate();
+  const Uint32 slot = frameSlot(GameState.gamespeed);
+  for (;;) {
+    Uint32 spent = clockTicks() - GameState.lastWaitEnd;
+    if (spent >= slot) break;
+    if (slot - spent > POLL_MARGIN_MS)
+      clockDelay(1);
+    else
+      clockPollStep();
+  }
+  GameState.lastWaitEnd = clockTicks();
+}

@@ -1,0 +1,28 @@
+// One frame of play, the keyboard handler, the typed cheat words and frame pacing.
+#pragma once
+
+#include <SDL.h>
+
+// SDL key symbols of the frame loop.
+constexpr int KEY_PAUSE = SDLK_p;
+constexpr int KEY_HELP = SDLK_h;
+constexpr int KEY_HELP_ALT = SDLK_F1;
+constexpr int KEY_SCREENSHOT = SDLK_F12;
+// The lifting chord: both held together lift the hero.
+constexpr int KEY_LIFT_A = SDLK_8;
+constexpr int KEY_LIFT_B = SDLK_9;
+
+// One frame of play: events, keys, every object's update and draw in order, HUD, flip, revive.
+void runFrame();
+// Measures the frame rate when shown, then waits for the end of the frame slot.
+void waitFrame();
+// Shows the finished frame.
+void flipScreen();
+// The per-frame keyboard handler: menu button, cheat words, pause, lift chord.
+void handleKeys();
+// The typed cheat words, checked against GameState.keyState.
+void handleCheatWords();
+// The frame slot in milliseconds for a game speed.
+Uint32 frameSlot(int gamespeed);
+// Saves the screen as screenshots/<random 0..9999>.bmp; a file that cannot be written is skipped.
+void takeScreenshot();

@@ -1,0 +1,118 @@
+// The process-wide state. Every field is grouped under the subsystem that owns (writes) it.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <cstdint>
+
+#include "shell/joystick.h"
+#include "shell/objectlist.h"
+
+class cLevel;
+class cPlayer;
+class cItem;
+class cFireball;
+class cDebris;
+class cParticles;
+class cScorePopups;
+class cBlood;
+class cFires;
+class cGraxor;
+class cMumpel;
+class cMumpelBig;
+class cTurtle;
+class cTurtleFly;
+class cSpiny;
+class cFireCircle;
+class cCannon;
+class cKillerBlume;
+class cBrett;
+
+constexpr int SCREEN_W = 640;
+constexpr int SCREEN_H = 480;
+constexpr int SOUND_COUNT = 20;
+constexpr int ITEM_SLOTS = 5;
+constexpr int FIREBALL_SLOTS = 2;
+constexpr int OBJECT_LIST_CAPACITY = 200;
+constexpr int BIG_WALKER_CAPACITY = 5;
+constexpr int LEVEL_LIST_CAPACITY = 80;
+constexpr int LEVEL_LIST_LINE = 150;   // a level-list line holds at most 149 characters
+constexpr int INI_PATH_SIZE = 261;
+constexpr int CHEAT_BUFFER_SIZE = 10;  // 9 letters and the terminator
+constexpr int FPS_TEXT_SIZE = 10;
+
+struct tGameState {
+  // Settings (startup): read from the INI file, written back at shutdown.
+  bool pixelation = true;
+  bool blood = true;
+  int soundMode = 2;  // 0 silent, 1 effects, 2 effects and music; other non-zero values act as 1
+  bool fullscreen = false;
+  bool showFPS = false;
+  int gamespeed = 70;
+  int screenW = SCREEN_W;
+  int screenH = SCREEN_H;
+
+  // Shell (startup, frame loop, assets).
+  char iniPath[INI_PATH_SIZE] = {};
+  Uint32 videoFlags = 0;
+  SDL_Surface* screen = nullptr;
+  Uint32 colorKey = 0;
+  bool running = false;
+  SDL_Event event = {};
+  Uint8* keyState = nullptr;
+  cJoystick* joystick = nullptr;
+  TTF_Font* font = nullptr;
+  Mix_Music* levelMusic = nullptr;
+  Mix_Music* starMusic = nullptr;
+  Mix_Chunk* sounds[SOUND_COUNT] = {};
+  SDL_Surface* helpPicture = nullptr;
+  SDL_Rect drawRect = {};  // scratch rectangle for pictures without a rectangle of their own
+  char cheatBuffer[CHEAT_BUFFER_SIZE] = {};
+  int fpsFrameCounter = 5;
+  uint64_t fpsLastCount = 0;
+  uint64_t fpsFrequency = 1;
+  char fpsText[FPS_TEXT_SIZE] = {};
+  Uint32 lastWaitEnd = 0;
+
+  // Game values.
+  int score = 0;
+  int coins = 0;
+  int lifes = 3;
+  int scrollX = 0;  // camera, written only by the hero's camera
+  int scrollY = 0;
+  bool cheater = false;        // save file
+  bool gameStarted = false;    // menu
+  bool gameInProgress = false; // menu, cleared at game over
+  int bumpCooldown = 0;        // block hits
+
+  // Level list (level progression).
+  char levelPaths[LEVEL_LIST_CAPACITY][LEVEL_LIST_LINE] = {};
+  char levelTitles[LEVEL_LIST_CAPACITY][LEVEL_LIST_LINE] = {};
+  int levelCount = 0;
+
+  // Long-lived objects, created at start-up.
+  cLevel* level = nullptr;
+  cPlayer* hero = nullptr;
+  cItem* items[ITEM_SLOTS] = {};
+  cFireball* fireballs[FIREBALL_SLOTS] = {};
+  cDebris* debris = nullptr;
+  cParticles* particles = nullptr;
+  cScorePopups* popups = nullptr;
+  cBlood* bloodDrops = nullptr;  // `blood` is the setting
+  cFires* fires = nullptr;
+
+  // Objects a level file creates; emptied by cLevel::destroy.
+  ObjectList<cMumpel, OBJECT_LIST_CAPACITY> mumpels;
+  ObjectList<cTurtle, OBJECT_LIST_CAPACITY> turtles;
+  ObjectList<cTurtleFly, OBJECT_LIST_CAPACITY> turtleFlies;
+  ObjectList<cSpiny, OBJECT_LIST_CAPACITY> spinies;
+  ObjectList<cFireCircle, OBJECT_LIST_CAPACITY> fireCircles;
+  ObjectList<cCannon, OBJECT_LIST_CAPACITY> cannons;
+  ObjectList<cKillerBlume, OBJECT_LIST_CAPACITY> killerBlumes;
+  ObjectList<cBrett, OBJECT_LIST_CAPACITY> bretts;
+  ObjectList<cMumpelBig, BIG_WALKER_CAPACITY> mumpelBigs;
+  cGraxor* graxor = nullptr;
+};
+
+extern tGameState GameState;

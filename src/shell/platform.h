@@ -1,0 +1,27 @@
+// The small OS layer: the profile (INI) file, the executable's own path, a high-resolution
+// counter and the console colour. Each call may happen at any time on the game thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The integer value of key in section, or fallback when the file, section or key is missing.
+// A value is read as a decimal prefix (sign and digits); text without digits reads as 0.
+int profileGetInt(const char* section, const char* key, int fallback, const char* path);
+
+// Sets key=text in section, creating the file, the section or the key as needed. Every other
+// line of the file is kept as it was. Writes through a temporary file renamed over the old one.
+// Returns false when the file could not be written (the old file is then untouched).
+bool profileWriteString(const char* section, const char* key, const char* text, const char* path);
+
+// Full path of the running executable, or an empty string.
+std::string ownExecutablePath();
+
+uint64_t perfCounter();
+uint64_t perfFrequency();
+
+// Foreground and background 0 to 15, as a console attribute fg + bg * 16. Writes an ANSI
+// sequence when standard output is a terminal, nothing otherwise.
+void setConsoleColor(int foreground, int background);
+// The ANSI sequence for that colour pair (empty if a number is out of range).
+std::string consoleColorSequence(int foreground, int background);

@@ -1,0 +1,91 @@
+#include "shell/settings.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "shell/gamestate.h"
+#include "shell/platform.h"
+
+namespace {
+
+enum class tKind { Flag, Number, ClampedSpeed, FixedScreenW, FixedScreenH };
+
+struct tSetting {
+  const char* key;
+  tKind kind;
+  int fallback;
+  bool readAtStart;
+  bool written;
+  void* field;
+};
+
+int clampSpeed(int value) { return value < 10 ? 10 : (value > 150 ? 150 : value); }
+
+// Table order is the order in which shutdown writes the keys.
+tSetting settingsTable[] = {
+    {"Pixelation", tKind::Flag, 1, true, true, &GameState.pixelation},
+    {"Blood", tKind::Flag, 1, true, true, &GameState.blood},
+    {"Sound", tKind::Number, 2, true, true, &GameState.soundMode},
+    {"SCREEN_W", tKind::FixedScreenW, SCREEN_W, false, true, &GameState.screenW},
+    {"SCREEN_H", tKind::FixedScreenH, SCREEN_H, false, true, &GameState.screenH},
+    {"FULLSCREEN", tKind::Flag, 1, true, true, &GameState.fullscreen},
+    {"showFPS", tKind::Flag, 0, true, true, &GameState.showFPS},
+    {"Gamespeed", tKind::ClampedSpeed, 70, true, false, &GameState.gamespeed},
+};
+
+void store(const tSetting& setting, int value) {
+  switch (setting.kind) {
+    case tKind::Flag: *static_cast<bool*>(setting.field) = value != 0; break;
+    case tKind::Number: *static_cast<int*>(setting.field) = value; break;
+    case tKind::ClampedSpeed: *static_cast<int*>(setting.field) = clampSpeed(value); break;
+    case tKind::FixedScreenW: *static_cast<int*>(setting.field) = SCREEN_W; break;
+    case tKind::FixedScreenH: *static_cast<int*>(setting.field) = SCREEN_H; break;
+  }
+}
+
+int valueToWrite(const tSetting& setting) {
+  if (setting.field == &GameState.fullscreen) return (GameState.videoFlags & SDL_FULLSCREEN) ? 1 : 0;
+  switch (setting.kind) {
+    case tKind::Flag: return *static_cast<bool*>(setting.field) ? 1 : 0;
+    case tKind::FixedScreenW: return SCREEN_W;
+    case tKind::FixedScreenH: return SCREEN_H;
+    default: return *static_cast<int*>(setting.field);
+  }
+}
+
+}  // namespace
+
+void makeIniPath(const char* executablePath, char* out, int outSize) {
+  std::string path = executablePath;
+  size_t slash = path.find_last_of('/');
+  size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    path += ".ini";
+  else
+    path = path.substr(0, dot + 1) + "ini";
+  std::snprintf(out, static_cast<size_t>(outSize), "%s", path.c_str());
+}
+
+void readSettingsFrom(const char* path) {
+  for (const tSetting& setting : settingsTable) {
+    int value = setting.readAtStart ? profileGetInt(SETTINGS_SECTION, setting.key, setting.fallback, path)
+                                    : setting.fallback;
+    store(setting, value);
+  }
+}
+
+void readSettings() {
+  makeIniPath(ownExecutablePath().c_str(), GameState.iniPath, INI_PATH_SIZE);
+  readSettingsFrom(GameState.iniPath);
+}
+
+bool writeSettings(const char* path) {
+  bool allWritten = true;
+  for (const tSetting& setting : settingsTable) {
+    if (!setting.written) continue;
+    char text[16];
+    std::snprintf(text, sizeof text, "%i", valueToWrite(setting));
+    allWritten = profileWriteString(SETTINGS_SECTION, setting.key, text, path) && allWritten;
+  }
+  return allWritten;
+}

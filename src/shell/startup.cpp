@@ -1,0 +1,86 @@
+#include "shell/startup.h"
+
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "shell/assets.h"
+#include "shell/frame.h"
+#include "shell/gamestate.h"
+#include "shell/platform.h"
+#include "shell/settings.h"
+#include "frontend/menu.h"
+
+tGameState GameState;
+
+bool openAudio() {
+  // 44800, not 44100: the rate the game has always asked for.
+  return Mix_OpenAudio(44800, AUDIO_S16LSB, 2, 4096) == 0;
+}
+
+bool initSystems() {
+  if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
+    std::fprintf(stderr, "SDL konnte nicht initialisiert werden: %s\n", SDL_GetError());
+    return false;
+  }
+  if (!openAudio()) {
+    std::printf("Can't open audio subsystem...");
+    GameState.soundMode = 1;
+  }
+  if (TTF_Init() < 0) std::printf("Can't open TTF Subsystem...");
+  SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  std::atexit(SDL_Quit);
+
+  GameState.videoFlags |= SDL_HWSURFACE | SDL_DOUBLEBUF | SDL_SRCCOLORKEY | SDL_RLEACCEL | SDL_SRCALPHA;
+  if (GameState.fullscreen) GameState.videoFlags |= SDL_FULLSCREEN;
+  GameState.screen = SDL_SetVideoMode(GameState.screenW, GameState.screenH, 32, GameState.videoFlags);
+  if (!GameState.screen) {
+    // Without a screen there is nothing to play on.
+    std::fprintf(stderr, "Video mode %dx%d could not be set: %s\n", GameState.screenW, GameState.screenH,
+                 SDL_GetError());
+    return false;
+  }
+
+  GameState.joystick = new cJoystick();
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_WM_SetCaption("TUMBRO 4", nullptr);
+  GameState.colorKey = SDL_MapRGB(GameState.screen->format, 255, 0, 255);
+  return true;
+}
+
+void shutdown() {
+  writeSettings(GameState.iniPath);
+  setConsoleColor(14, 2);
+  GameState.running = false;
+  std::printf("\n\nbitmaps unloaded.\n\nEXIT \n0 ERRORS\n");
+  std::fflush(stdout);
+  Mix_CloseAudio();
+  freePictures();
+  if (GameState.joystick) {
+    GameState.joystick->close();
+    delete GameState.joystick;
+    GameState.joystick = nullptr;
+  }
+  std::exit(0);
+}
+
+void runGame() {
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  GameState.fpsLastCount = perfCounter();
+  GameState.fpsFrequency = perfFrequency();
+  GameState.videoFlags = 0;
+  GameState.fullscreen = false;
+  readSettings();
+  if (!initSystems()) std::exit(1);
+  initMenu();
+  loadAll();
+  GameState.running = true;
+  while (GameState.running) {
+    runFrame();
+    waitFrame();
+  }
+  shutdown();
+}

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "harness.h"
+#include "shell/cheats.h"
+#include "shell/clock.h"
+#include "shell/frame.h"
+#include "shell/gamestate.h"
+#include "shell/joystick.h"
+
+namespace {
+
+class CheatWords : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    releaseAllKeys();
+    GameState.cheatBuffer[0] = '\0';
+  }
+  void TearDown() override { releaseAllKeys(); }
+  // Holds a key for one frame of the handler, as a player's tap does.
+  void tap(char letter) {
+    holdKey(letter);
+    handleCheatWords();
+  }
+};
+
+TEST_F(CheatWords, LettersBuildTheBufferAndAreConsumed) {
+  tap('g');
+  EXPECT_STREQ(GameState.cheatBuffer, "g");
+  EXPECT_EQ(GameState.keyState['g'], 0);
+  tap('u');
+  EXPECT_STREQ(GameState.cheatBuffer, "gu");
+  EXPECT_EQ(GameState.keyState['u'], 0);
+  // A first letter starts over whatever the buffer held.
+  tap('f');
+  EXPECT_STREQ(GameState.cheatBuffer, "f");
+}
+
+TEST_F(CheatWords, LaterLettersWithoutTheFirstAppendToWhateverIsThere) {
+  tap('u');
+  tap('i');
+  tap('r');
+  EXPECT_STREQ(GameState.cheatBuffer, "uir");
+  // No word matches: the last letters stay unconsumed, nothing fires.
+  tap('n');
+  EXPECT_EQ(GameState.keyState['n'], 1);
+}
+
+TEST_F(CheatWords, TheBufferHoldsAtMostNineLetters) {
+  tap('f');
+  for (int i = 0; i < 12; ++i) tap(i % 2 ? 'i' : 'r');
+  EXPECT_STREQ(GameState.cheatBuffer, "friririri");
+}
+
+TEST_F(CheatWords, TheLastLetterFiresOnlyOnTheExactBuffer) {
+  // "sm": the two-letter word keeps its last key held, so it repeats every frame.
+  tap('s');
+  tap('m');
+  EXPECT_EQ(GameState.keyState['m'], 1);
+  EXPECT_STREQ(GameState.cheatBuffer, "s");
+  // "gun" consumes its last key; the buffer is not cleared, so pressing it again repeats.
+  releaseAllKeys();
+  tap('g');
+  tap('u');
+  tap('n');
+  EXPECT_EQ(GameState.keyState['n'], 0);
+  EXPECT_STREQ(GameState.cheatBuffer, "gu");
+  // Letters in another order match nothing.
+  tap('u');
+  tap('n');
+  EXPECT_EQ(GameState.keyState['n'], 1);
+}
+
+TEST(Pacing, FrameSlotsFollowTheGameSpeed) {
+  const int cases[][2] = {{10, 100}, {50, 20}, {70, 14}, {100, 10}, {150, 6}};
+  for (auto& c : cases) EXPECT_EQ(frameSlot(c[0]), static_cast<Uint32>(c[1]));
+}
+
+TEST(Pacing, WaitFrameEndsEachSlotOnTimeInVirtualTime) {
+  GameState.showFPS = false;
+  for (int speed : {10, 70, 150}) {
+    GameState.gamespeed = speed;
+    waitFrame();
+    Uint32 start = clockTicks();
+    waitFrame();
+    EXPECT_EQ(clockTicks() - start, frameSlot(speed));
+    // Work done in the frame counts against the slot.
+    clockDelay(5);
+    waitFrame();
+    EXPECT_EQ(clockTicks() - start, 2 * frameSlot(speed));
+    // A frame longer than its slot is not waited for.
+    clockDelay(200);
+    Uint32 late = clockTicks();
+    waitFrame();
+    EXPECT_EQ(clockTicks(), late);
+  }
+  GameState.gamespeed = 70;
+}
+
+TEST(Pacing, FrameRateTextEveryTenthFrameFromTheFifth) {
+  GameState.showFPS = true;
+  GameState.fpsFrameCounter = 5;
+  GameState.fpsText[0] = '\0';
+  for (int i = 0; i < 4; ++i) waitFrame();
+  EXPECT_STREQ(GameState.fpsText, "");
+  waitFrame();
+  EXPECT_NE(std::strstr(GameState.fpsText, " FPS"), nullptr);
+  EXPECT_EQ(GameState.fpsFrameCounter, 0);
+  GameState.showFPS = false;
+  waitFrame();
+  EXPECT_EQ(GameState.fpsFrameCounter, 0);
+}
+
+SDL_Event axis(int which, int value) {
+  SDL_Event e = {};
+  e.type = SDL_JOYAXISMOTION;
+  e.jaxis.axis = static_cast<Uint8>(which);
+  e.jaxis.value = static_cast<Sint16>(value);
+  return e;
+}
+
+SDL_Event button(int which, bool down) {
+  SDL_Event e = {};
+  e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+  e.jbutton.button = static_cast<Uint8>(which);
+  return e;
+}
+
+TEST(Joystick, AxesAndButtonsSetFlagsOnlyWhenPresent) {
+  cJoystick stick;
+  stick.close();
+  stick.updateFromEvent(axis(0, -30000));
+  EXPECT_FALSE(stick.left);
+
+  stick.present = true;  // stands for an opened device
+  struct {
+    int axis, value;
+    bool left, right, up, down;
+  } cases[] = {
+      {0, -3001, true, false, false, false}, {0, -3000, false, false, false, false},
+      {0, 3000, false, false, false, false}, {0, 3001, false, true, false, false},
+      {1, -32768, false, false, true, false}, {1, 32767, false, false, false, true},
+      {2, 32767, false, false, false, false},
+  };
+  for (auto& c : cases) {
+    stick.clearFlags();
+    stick.updateFromEvent(axis(c.axis, c.value));
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(stick.left, c.left);
+    EXPECT_EQ(stick.right, c.right);
+    EXPECT_EQ(stick.up, c.up);
+    EXPECT_EQ(stick.down, c.down);
+  }
+  stick.updateFromEvent(axis(0, 5000));
+  stick.updateFromEvent(axis(0, 0));
+  EXPECT_FALSE(stick.right);
+
+  stick.updateFromEvent(button(0, true));
+  stick.updateFromEvent(button(2, true));
+  stick.updateFromEvent(button(5, true));
+  EXPECT_TRUE(stick.button0);
+  EXPECT_FALSE(stick.button1);
+  EXPECT_TRUE(stick.button2);
+  stick.updateFromEvent(button(2, false));
+  EXPECT_FALSE(stick.button2);
+  stick.present = false;
+}
+
+TEST(Frame, HudLineAndHelpPictureAreDrawn) {
+  GameState.score = 123456;
+  GameState.coins = 42;
+  GameState.lifes = 3;
+  releaseAllKeys();
+  runFrame();
+  // The HUD is drawn in cyan-ish text over the cleared screen somewhere in its 41x8 box.
+  bool found = false;
+  for (int x = 50; x < 50 + 41 * 8 && !found; ++x)
+    for (int y = 25; y < 33 && !found; ++y) {
+      Uint8 r, g, b;
+      screenPixel(x, y, &r, &g, &b);
+      found = g > 100 && b > 100 && r == 0;
+    }
+  EXPECT_TRUE(found);
+  Uint8 r, g, b;
+  screenPixel(50 + 41 * 8 + 4, 29, &r, &g, &b);
+  EXPECT_EQ(r + g + b, 0);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "shell/gamestate.h"
+#include "shell/platform.h"
+#include "shell/settings.h"
+
+namespace {
+
+struct tSettingsCase {
+  const char* file;
+  bool pixelation, blood;
+  int sound;
+  bool fullscreen, showFPS;
+  int gamespeed;
+};
+
+TEST(Settings, ReadsDefaultsClampsAndNormalises) {
+  const tSettingsCase cases[] = {
+      {"", true, true, 2, true, false, 70},
+      {"[Tumbro]\nGamespeed=5\n", true, true, 2, true, false, 10},
+      {"[Tumbro]\nGamespeed=500\nSound=7\nBlood=0\n", true, false, 7, true, false, 150},
+      {"[Tumbro]\r\nPixelation=3\r\nFULLSCREEN=0\r\nshowFPS=-1\r\n", true, true, 2, false, true, 70},
+      {"[Other]\nBlood=0\nSound=0\n", true, true, 2, true, false, 70},
+      {"Blood=0\n", true, true, 2, true, false, 70},
+      {"[Tumbro]\nSound=abc\nGamespeed=12xyz\nBlood\n", true, true, 0, true, false, 12},
+  };
+  for (const tSettingsCase& c : cases) {
+    ScopedTempDir dir;
+    dir.write("t.ini", c.file);
+    GameState.screenW = 1;
+    readSettingsFrom("t.ini");
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(GameState.pixelation, c.pixelation);
+    EXPECT_EQ(GameState.blood, c.blood);
+    EXPECT_EQ(GameState.soundMode, c.sound);
+    EXPECT_EQ(GameState.fullscreen, c.fullscreen);
+    EXPECT_EQ(GameState.showFPS, c.showFPS);
+    EXPECT_EQ(GameState.gamespeed, c.gamespeed);
+    EXPECT_EQ(GameState.screenW, 640);
+    EXPECT_EQ(GameState.screenH, 480);
+  }
+}
+
+TEST(Settings, WritesItsKeysAndKeepsEverythingElse) {
+  ScopedTempDir dir;
+  dir.write("t.ini",
+            "; players' notes\n[Video]\nGamma=3\n\n[Tumbro]\nGamespeed=500\nSCREEN_W=800\nMyKey=hello\n\n[Tail]\nX=1\n");
+  readSettingsFrom("t.ini");
+  GameState.blood = false;
+  GameState.soundMode = 7;
+  GameState.videoFlags = 0;  // a window, whatever the file asked for
+  ASSERT_TRUE(writeSettings("t.ini"));
+  EXPECT_EQ(dir.read("t.ini"),
+            "; players' notes\n[Video]\nGamma=3\n\n[Tumbro]\nGamespeed=500\nSCREEN_W=640\nMyKey=hello\n"
+            "Pixelation=1\nBlood=0\nSound=7\nSCREEN_H=480\nFULLSCREEN=0\nshowFPS=0\n\n[Tail]\nX=1\n");
+}
+
+TEST(Settings, CreatesAMissingFileWithTheSevenKeys) {
+  ScopedTempDir dir;
+  readSettingsFrom("new.ini");
+  GameState.videoFlags = SDL_FULLSCREEN;
+  ASSERT_TRUE(writeSettings("new.ini"));
+  EXPECT_EQ(dir.read("new.ini"),
+            "[Tumbro]\nPixelation=1\nBlood=1\nSound=2\nSCREEN_W=640\nSCREEN_H=480\nFULLSCREEN=1\nshowFPS=0\n");
+  GameState.videoFlags = 0;
+}
+
+TEST(Settings, AFileThatCannotBeWrittenIsLeftWhole) {
+  ScopedTempDir dir;
+  EXPECT_FALSE(writeSettings("no-such-folder/t.ini"));
+}
+
+TEST(Settings, IniPathReplacesTheExtensionOfTheFileName) {
+  char path[INI_PATH_SIZE];
+  const char* cases[][2] = {
+      {"/games/tumbro", "/games/tumbro.ini"},
+      {"/games/tumbro.exe", "/games/tumbro.ini"},
+      {"/ga.mes/tumbro", "/ga.mes/tumbro.ini"},
+      {"/games/tumbro.", "/games/tumbro.ini"},
+  };
+  for (auto& c : cases) {
+    makeIniPath(c[0], path, INI_PATH_SIZE);
+    EXPECT_STREQ(path, c[1]);
+  }
+}
+
+TEST(Platform, ConsoleColourIsAnAnsiPair) {
+  EXPECT_EQ(consoleColorSequence(14, 2), "\033[93;42m");  // yellow on green
+  EXPECT_EQ(consoleColorSequence(7, 0), "\033[37;40m");
+  EXPECT_EQ(consoleColorSequence(16, 0), "");
+}
+
+}  // namespace
