@@ -2,10 +2,7 @@
 
 #include <cstdlib>
 
-#include "level/collision.h"
-#include "level/level.h"
 #include "player/pixels.h"
-#include "player/player.h"
 #include "shell/assets.h"
 #include "shell/gamestate.h"
 
@@ -64,9 +61,7 @@ void cFires::drawFires(SDL_Surface* flame) {
     drawRect.y = static_cast<Sint16>(fireY[i] - GameState.scrollY);
     drawRect.w = FIRE_BOX;
     drawRect.h = FIRE_BOX;
-    if (!rectsOverlap(drawRect, GameState.level->viewRect)) continue;
     if (flame) SDL_BlitSurface(flame, nullptr, GameState.screen, &drawRect);
-    if (rectsOverlap(drawRect, GameState.hero->rect)) hitHero();
   }
 }
 
