@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "items/particles.h"
+#include "items/scorepopups.h"
+#include "player/blood.h"
+#include "player/fires.h"
 #include "shell/gamestate.h"
 
 const char* const SOUND_FILES[SOUND_COUNT] = {
@@ -67,6 +71,10 @@ void loadSounds() {
 }
 
 void loadAssets() {
+  GameState.particles = new cParticles();
+  GameState.popups = new cScorePopups();
+  GameState.fires = new cFires();
+  GameState.bloodDrops = new cBlood();
   GameState.font = TTF_WasInit() ? TTF_OpenFont("data/style.TTF", 20) : nullptr;
   if (GameState.font) TTF_SetFontStyle(GameState.font, TTF_STYLE_NORMAL);
   loadSounds();

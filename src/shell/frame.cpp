@@ -6,6 +6,11 @@
 
 #include "frontend/menu.h"
 #include "frontend/messagebox.h"
+#include "items/particles.h"
+#include "items/scorepopups.h"
+#include "player/blood.h"
+#include "player/fires.h"
+#include "player/player.h"
 #include "shell/assets.h"
 #include "shell/cheats.h"
 #include "shell/clock.h"
@@ -26,7 +31,9 @@ void handleEvent(const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN) {
     switch (event.key.keysym.sym) {
       case SDLK_ESCAPE: runMenu(); break;
-      case SDLK_RETURN: break;
+      case SDLK_RETURN:
+        GameState.bloodDrops->spray(static_cast<int>(GameState.hero->x), static_cast<int>(GameState.hero->y));
+        break;
       case SDLK_F12: takeScreenshot(); break;
       default: break;
     }
@@ -82,6 +89,10 @@ void runFrame() {
   while (SDL_PollEvent(&GameState.event)) handleEvent(GameState.event);
   handleKeys();
   SDL_FillRect(GameState.screen, nullptr, 0);
+  GameState.fires->update();
+  if (GameState.blood && GameState.hero->starTimer == 0) GameState.bloodDrops->update();
+  GameState.particles->draw();
+  GameState.popups->draw();
   drawHud();
   if (GameState.showFPS && GameState.fpsText[0]) drawText(GameState.screen, 0, 0, GameState.fpsText, FPS_COLOR);
   drawHelpPicture();
