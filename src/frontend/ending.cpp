@@ -5,7 +5,6 @@
 
 #include "frontend/filewrite.h"
 #include "frontend/menu.h"
-#include "level/progression.h"
 #include "shell/assets.h"
 #include "shell/clock.h"
 #include "shell/frame.h"
@@ -104,6 +103,5 @@ void playEnding() {
   writeEndingLevelList();
   playMusic(ENDING_MUSIC);
   for (int number = 1; number <= OUTRO_PICTURES; ++number) showOutroPicture(number);
-  loadLevelList();
   runMenu();
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/menu.h"
 #include "items/particles.h"
 #include "items/scorepopups.h"
 #include "player/blood.h"
@@ -80,7 +81,10 @@ void loadAssets() {
   loadSounds();
 }
 
-void loadAll() { loadAssets(); }
+void loadAll() {
+  loadAssets();
+  runMenu();
+}
 
 void freePictures() {
   if (GameState.screen) {
