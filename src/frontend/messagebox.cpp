@@ -28,6 +28,7 @@ constexpr int TEXT_SIZE = 670;  // a level line's length
 // Layers shrinking towards the middle, so the colour is strongest there.
 void dimBox() {
   SDL_Surface* screen = GameState.screen;
+  SDL_LockSurface(screen);
   for (int layer = 0; layer < BOX_LAYERS; ++layer) {
     const int d = layer * BOX_LAYER_STEP;
     const int left = BOX_MARGIN + d;
@@ -39,6 +40,7 @@ void dimBox() {
     boxRGBA(screen, static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Sint16>(right),
             static_cast<Sint16>(bottom), BOX_RED, BOX_GREEN, BOX_BLUE, BOX_OPACITY);
   }
+  SDL_UnlockSurface(screen);
 }
 
 void drawLine(const char* text, int y) {
