@@ -10,6 +10,7 @@
 #include "frontend/menu.h"
 #include "items/particles.h"
 #include "items/scorepopups.h"
+#include "level/level.h"
 #include "player/blood.h"
 #include "player/fires.h"
 #include "shell/gamestate.h"
@@ -67,11 +68,13 @@ void playMusic(const char* name) {
 
 void loadSounds() {
   for (int id = 0; id < SOUND_COUNT; ++id) GameState.sounds[id] = Mix_LoadWAV(SOUND_FILES[id]);
+  GameState.level->loadBlockPictures();
   GameState.helpPicture = loadImage("data/gfx/story/help.png");
   GameState.starMusic = Mix_LoadMUS("data/sfx/star.mid");
 }
 
 void loadAssets() {
+  GameState.level = new cLevel();
   GameState.particles = new cParticles();
   GameState.popups = new cScorePopups();
   GameState.fires = new cFires();
@@ -87,6 +90,7 @@ void loadAll() {
 }
 
 void freePictures() {
+  if (GameState.level) GameState.level->freeBlockPictures();
   if (GameState.screen) {
     SDL_FreeSurface(GameState.screen);
     GameState.screen = nullptr;

@@ -6,6 +6,7 @@
 
 #include "frontend/menu.h"
 #include "frontend/messagebox.h"
+#include "level/level.h"
 #include "items/particles.h"
 #include "items/scorepopups.h"
 #include "player/blood.h"
@@ -88,7 +89,9 @@ void handleKeys() {
 void runFrame() {
   while (SDL_PollEvent(&GameState.event)) handleEvent(GameState.event);
   handleKeys();
-  SDL_FillRect(GameState.screen, nullptr, 0);
+  SDL_FillRect(GameState.screen, nullptr, GameState.level->bgColor);
+  GameState.level->drawBackground();
+  GameState.level->drawTiles();
   GameState.fires->update();
   if (GameState.blood && GameState.hero->starTimer == 0) GameState.bloodDrops->update();
   GameState.particles->draw();
