@@ -14,7 +14,7 @@ namespace {
 
 constexpr int ITEM_W = 240;
 constexpr int ITEM_H = 40;
-constexpr int ARROW_W = 30;
+constexpr int ARROW_W = 60;  // reaches from x 160 over the items' left edge at 200
 constexpr int ARROW_H = 20;
 
 SDL_Surface* plainPicture(int w, int h) {
@@ -251,8 +251,11 @@ TEST(DemoScript, KeysFollowTheTableAndKeepTheirStateBetweenEntries) {
   };
   for (int frame = DEMO_FIRST_FRAME; frame <= 1200; ++frame) {
     applyDemoScript(frame);
-    for (const auto& c : checks)
-      if (c.frame == frame) EXPECT_EQ(GameState.keyState[c.key] != 0, c.held) << "frame " << frame << " key " << c.key;
+    for (const auto& c : checks) {
+      if (c.frame == frame) {
+        EXPECT_EQ(GameState.keyState[c.key] != 0, c.held) << "frame " << frame << " key " << c.key;
+      }
+    }
   }
   releaseAllKeys();
 }

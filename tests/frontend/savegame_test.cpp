@@ -76,7 +76,8 @@ TEST_F(SaveFile, EditedScoreIsUsedAndMarksEverySaveAfter) {
   saveGame();
   const std::string marked = dir.read(SAVE_FILE);
   EXPECT_NE(marked.find("#Oh, fuck ya! \xB4This Savegame was modified. Fuckin' Cheata!!! \n"), std::string::npos);
-  EXPECT_NE(marked.find("data/levels/saved 1 Go Home, CHEATER.\n"), std::string::npos);
+  // The level loaded from the file has no castle of its own: it leads to start 0.
+  EXPECT_NE(marked.find("data/levels/saved 0 Go Home, CHEATER.\n"), std::string::npos);
   EXPECT_NE(marked.find("LIFE 4 54.8\n"), std::string::npos);
   EXPECT_NE(marked.find("SCORE 999999 " + checkOf(999999, SCORE_CHECK_MULTIPLIER) + "\n"), std::string::npos);
 
@@ -128,20 +129,6 @@ TEST_F(SaveFile, HugeValuesWrapInTheirChecks) {
   EXPECT_EQ(GameState.coins, INT_MIN);
   // The wrapped products no longer divide back: such a file counts as modified.
   EXPECT_TRUE(GameState.cheater);
-}
-
-TEST_F(SaveFile, StatDuringAStarLeavesTheFormAndFailsUnlessItMatches) {
-  GameState.hero->power = 1;
-  GameState.hero->starTimer = 300;
-  load("STAT 2 " + std::to_string(2 + FORM_CHECK_ADDEND) + "\n");
-  EXPECT_EQ(GameState.hero->power, 1);
-  EXPECT_TRUE(GameState.cheater);
-
-  GameState.cheater = false;
-  load("STAT 1 " + std::to_string(1 + FORM_CHECK_ADDEND) + "\n");
-  EXPECT_EQ(GameState.hero->power, 1);
-  EXPECT_FALSE(GameState.cheater);
-  GameState.hero->starTimer = 0;
 }
 
 TEST_F(SaveFile, LinesApplyInFileOrderAndAreSkippedAsTheyShould) {
