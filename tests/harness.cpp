@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "frontend/menu.h"
+#include "shell/assets.h"
 #include "shell/clock.h"
 #include "shell/gamestate.h"
 
@@ -29,6 +31,10 @@ class HeadlessGame : public ::testing::Environment {
     // The harness's own key array: writes persist and nothing outside the test changes it.
     GameState.keyState = SDL_GetKeyState(nullptr);
     clockUseVirtual(true);
+    // The game as start-up leaves it, without entering the menu.
+    ScopedGameDir inGame;
+    initMenu();
+    loadAssets();
   }
   void TearDown() override { SDL_Quit(); }
 };

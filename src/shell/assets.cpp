@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "items/particles.h"
+#include "items/scorepopups.h"
 #include "shell/gamestate.h"
 
 const char* const SOUND_FILES[SOUND_COUNT] = {
@@ -67,6 +69,8 @@ void loadSounds() {
 }
 
 void loadAssets() {
+  GameState.particles = new cParticles();
+  GameState.popups = new cScorePopups();
   GameState.font = TTF_WasInit() ? TTF_OpenFont("data/style.TTF", 20) : nullptr;
   if (GameState.font) TTF_SetFontStyle(GameState.font, TTF_STYLE_NORMAL);
   loadSounds();

@@ -6,6 +6,8 @@
 
 #include "frontend/menu.h"
 #include "frontend/messagebox.h"
+#include "items/particles.h"
+#include "items/scorepopups.h"
 #include "shell/assets.h"
 #include "shell/cheats.h"
 #include "shell/clock.h"
@@ -82,6 +84,8 @@ void runFrame() {
   while (SDL_PollEvent(&GameState.event)) handleEvent(GameState.event);
   handleKeys();
   SDL_FillRect(GameState.screen, nullptr, 0);
+  GameState.particles->draw();
+  GameState.popups->draw();
   drawHud();
   if (GameState.showFPS && GameState.fpsText[0]) drawText(GameState.screen, 0, 0, GameState.fpsText, FPS_COLOR);
   drawHelpPicture();
