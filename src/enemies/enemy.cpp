@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "enemies/turtle.h"
+#include "items/scorepopups.h"
 #include "level/collision.h"
 #include "level/level.h"
 #include "player/player.h"
@@ -100,6 +101,7 @@ bool cEnemy::heroAtRight() const {
 void cEnemy::knockOut() {
   y -= ENEMY_KNOCKOUT_LIFT;
   knockedOut = true;
+  GameState.popups->add(x, y, points);
   playSound(SND_KICK, 2);
 }
 
@@ -112,6 +114,7 @@ void cEnemy::squash(int sprays) {
   deathTimer = 1;
   GameState.hero->vy = STOMP_BOUNCE;
   playSound(SND_STOMP, 1);
+  GameState.popups->add(x, y, points);
   (void)sprays;
 }
 

@@ -3,6 +3,7 @@
 #include "enemies/mumpel.h"
 #include "enemies/spiny.h"
 #include "enemies/turtlefly.h"
+#include "items/scorepopups.h"
 #include "level/collision.h"
 #include "player/player.h"
 #include "shell/assets.h"
@@ -77,6 +78,7 @@ void cTurtle::kick(int direction) {
   y -= SHELL_KICK_LIFT;
   x += direction * SHELL_KICK_STEP;
   speed = direction * SHELL_SPEED;
+  GameState.popups->add(x, y, SHELL_KICK_POINTS);
   playSound(SND_KICK, 1);
 }
 
@@ -85,6 +87,7 @@ void cTurtle::onStomp() {
   GameState.hero->vy = STOMP_BOUNCE;
   playSound(SND_STOMP_TURTLE, 1);
   shellTimer = SHELL_TIME;
+  GameState.popups->add(x, y, TURTLE_STOMP_POINTS);
   height = heightOf(picture(SHELL)) - SHELL_HEIGHT_TRIM;
   // A stomp stops whatever moves and sends a resting shell sliding right.
   speed = wasResting ? SHELL_SPEED : 0;

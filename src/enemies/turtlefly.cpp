@@ -1,6 +1,7 @@
 #include "enemies/turtlefly.h"
 
 #include "enemies/turtle.h"
+#include "items/scorepopups.h"
 #include "level/level.h"
 #include "player/player.h"
 #include "shell/assets.h"
@@ -35,6 +36,7 @@ void cTurtleFly::act() {
 void cTurtleFly::onStomp() {
   GameState.hero->vy = STOMP_BOUNCE;
   playSound(SND_STOMP_TURTLE, 1);
+  GameState.popups->add(x, y, TURTLE_FLY_STOMP_POINTS);
   removed = true;
   // With the turtle list full the flier is simply gone.
   if (GameState.turtles.full()) return;

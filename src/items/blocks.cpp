@@ -5,6 +5,7 @@
 #include "enemies/turtle.h"
 #include "items/debris.h"
 #include "items/item.h"
+#include "items/particles.h"
 #include "level/level.h"
 #include "player/player.h"
 #include "shell/assets.h"
@@ -65,6 +66,7 @@ void openCoinBox(int column, int row) {
   playSound(SND_COIN, 2);
   GameState.coins += 1;
   bumpBlock(column, row);
+  GameState.particles->burst(column, row - 1, 0, -1);
 }
 
 bool onBumpedCell(int ex, int column) { return ex / TILE_SIZE == column || (ex + TILE_SIZE) / TILE_SIZE == column; }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "enemies/enemy.h"
+#include "items/scorepopups.h"
 #include "level/collision.h"
 #include "level/level.h"
 #include "player/player.h"
@@ -81,6 +82,7 @@ void cItem::giveToHero() {
       break;
     case ITEM_FLOWER:
       if (hero.power == 2) {
+        GameState.popups->add(static_cast<int>(x), static_cast<int>(y), FLOWER_BONUS_POINTS);
         playSound(SND_KICK, 1);
       } else {
         hero.setPower(2);
@@ -93,6 +95,7 @@ void cItem::giveToHero() {
     case ITEM_LIFE:
       playSound(SND_ONE_UP, 1);
       GameState.lifes += 1;
+      GameState.popups->add(static_cast<int>(x), static_cast<int>(y), 0);  // shows "1-UP"
       break;
     default:
       break;

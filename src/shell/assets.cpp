@@ -7,8 +7,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "enemies/mumpel.h"
+#include "enemies/mumpelbig.h"
+#include "enemies/spiny.h"
+#include "enemies/turtle.h"
+#include "items/debris.h"
+#include "items/item.h"
 #include "items/particles.h"
 #include "items/scorepopups.h"
+#include "player/fireball.h"
 #include "shell/gamestate.h"
 
 const char* const SOUND_FILES[SOUND_COUNT] = {
@@ -65,10 +72,17 @@ void playMusic(const char* name) {
 void loadSounds() {
   for (int id = 0; id < SOUND_COUNT; ++id) GameState.sounds[id] = Mix_LoadWAV(SOUND_FILES[id]);
   GameState.helpPicture = loadImage("data/gfx/story/help.png");
+  cMumpel::loadPictures();
+  cSpiny::loadPictures();
+  cTurtle::loadPictures();
+  cMumpelBig::loadPictures();
   GameState.starMusic = Mix_LoadMUS("data/sfx/star.mid");
 }
 
 void loadAssets() {
+  for (cItem*& item : GameState.items) item = new cItem();
+  GameState.debris = new cDebris();
+  for (cFireball*& fireball : GameState.fireballs) fireball = new cFireball();
   GameState.particles = new cParticles();
   GameState.popups = new cScorePopups();
   GameState.font = TTF_WasInit() ? TTF_OpenFont("data/style.TTF", 20) : nullptr;

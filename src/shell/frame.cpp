@@ -6,8 +6,17 @@
 
 #include "frontend/menu.h"
 #include "frontend/messagebox.h"
+#include "enemies/mumpel.h"
+#include "enemies/mumpelbig.h"
+#include "enemies/spiny.h"
+#include "enemies/turtle.h"
+#include "enemies/turtlefly.h"
+#include "items/debris.h"
+#include "items/item.h"
 #include "items/particles.h"
 #include "items/scorepopups.h"
+#include "level/level.h"
+#include "player/fireball.h"
 #include "shell/assets.h"
 #include "shell/cheats.h"
 #include "shell/clock.h"
@@ -84,6 +93,15 @@ void runFrame() {
   while (SDL_PollEvent(&GameState.event)) handleEvent(GameState.event);
   handleKeys();
   SDL_FillRect(GameState.screen, nullptr, 0);
+  for (cItem* item : GameState.items) item->update();
+  updateEnemies(GameState.mumpels);
+  updateEnemies(GameState.turtles);
+  updateEnemies(GameState.turtleFlies);
+  updateEnemies(GameState.spinies);
+  updateEnemies(GameState.mumpelBigs);
+  GameState.debris->draw();
+  drawBump();
+  for (cFireball* fireball : GameState.fireballs) fireball->update();
   GameState.particles->draw();
   GameState.popups->draw();
   drawHud();
