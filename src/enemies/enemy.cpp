@@ -6,6 +6,7 @@
 #include "items/scorepopups.h"
 #include "level/collision.h"
 #include "level/level.h"
+#include "player/blood.h"
 #include "player/player.h"
 #include "shell/assets.h"
 #include "shell/gamestate.h"
@@ -103,6 +104,7 @@ void cEnemy::knockOut() {
   knockedOut = true;
   GameState.popups->add(x, y, points);
   playSound(SND_KICK, 2);
+  GameState.bloodDrops->spray(x, y);
 }
 
 void cEnemy::hurtHeroOnContact() {
@@ -115,7 +117,7 @@ void cEnemy::squash(int sprays) {
   GameState.hero->vy = STOMP_BOUNCE;
   playSound(SND_STOMP, 1);
   GameState.popups->add(x, y, points);
-  (void)sprays;
+  for (int i = 0; i < sprays; ++i) GameState.bloodDrops->spray(x, y);
 }
 
 void cEnemy::blit(SDL_Surface* picture) {

@@ -15,7 +15,10 @@
 #include "items/item.h"
 #include "items/particles.h"
 #include "items/scorepopups.h"
+#include "level/level.h"
+#include "player/blood.h"
 #include "player/fireball.h"
+#include "player/fires.h"
 #include "shell/gamestate.h"
 
 const char* const SOUND_FILES[SOUND_COUNT] = {
@@ -71,6 +74,7 @@ void playMusic(const char* name) {
 
 void loadSounds() {
   for (int id = 0; id < SOUND_COUNT; ++id) GameState.sounds[id] = Mix_LoadWAV(SOUND_FILES[id]);
+  GameState.level->loadBlockPictures();
   GameState.helpPicture = loadImage("data/gfx/story/help.png");
   cMumpel::loadPictures();
   cSpiny::loadPictures();
@@ -80,11 +84,14 @@ void loadSounds() {
 }
 
 void loadAssets() {
+  GameState.level = new cLevel();
   for (cItem*& item : GameState.items) item = new cItem();
   GameState.debris = new cDebris();
   for (cFireball*& fireball : GameState.fireballs) fireball = new cFireball();
   GameState.particles = new cParticles();
   GameState.popups = new cScorePopups();
+  GameState.fires = new cFires();
+  GameState.bloodDrops = new cBlood();
   GameState.font = TTF_WasInit() ? TTF_OpenFont("data/style.TTF", 20) : nullptr;
   if (GameState.font) TTF_SetFontStyle(GameState.font, TTF_STYLE_NORMAL);
   loadSounds();
@@ -93,6 +100,7 @@ void loadAssets() {
 void loadAll() { loadAssets(); }
 
 void freePictures() {
+  if (GameState.level) GameState.level->freeBlockPictures();
   if (GameState.screen) {
     SDL_FreeSurface(GameState.screen);
     GameState.screen = nullptr;

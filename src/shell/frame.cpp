@@ -16,7 +16,10 @@
 #include "items/particles.h"
 #include "items/scorepopups.h"
 #include "level/level.h"
+#include "player/blood.h"
 #include "player/fireball.h"
+#include "player/fires.h"
+#include "player/player.h"
 #include "shell/assets.h"
 #include "shell/cheats.h"
 #include "shell/clock.h"
@@ -37,7 +40,9 @@ void handleEvent(const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN) {
     switch (event.key.keysym.sym) {
       case SDLK_ESCAPE: runMenu(); break;
-      case SDLK_RETURN: break;
+      case SDLK_RETURN:
+        GameState.bloodDrops->spray(static_cast<int>(GameState.hero->x), static_cast<int>(GameState.hero->y));
+        break;
       case SDLK_F12: takeScreenshot(); break;
       default: break;
     }
@@ -92,13 +97,17 @@ void handleKeys() {
 void runFrame() {
   while (SDL_PollEvent(&GameState.event)) handleEvent(GameState.event);
   handleKeys();
-  SDL_FillRect(GameState.screen, nullptr, 0);
+  SDL_FillRect(GameState.screen, nullptr, GameState.level->bgColor);
+  GameState.level->drawBackground();
   for (cItem* item : GameState.items) item->update();
+  GameState.level->drawTiles();
+  GameState.fires->update();
   updateEnemies(GameState.mumpels);
   updateEnemies(GameState.turtles);
   updateEnemies(GameState.turtleFlies);
   updateEnemies(GameState.spinies);
   updateEnemies(GameState.mumpelBigs);
+  if (GameState.blood && GameState.hero->starTimer == 0) GameState.bloodDrops->update();
   GameState.debris->draw();
   drawBump();
   for (cFireball* fireball : GameState.fireballs) fireball->update();
