@@ -11,6 +11,7 @@
 #include "enemies/mumpelbig.h"
 #include "enemies/spiny.h"
 #include "enemies/turtle.h"
+#include "frontend/menu.h"
 #include "items/debris.h"
 #include "items/item.h"
 #include "items/particles.h"
@@ -97,7 +98,10 @@ void loadAssets() {
   loadSounds();
 }
 
-void loadAll() { loadAssets(); }
+void loadAll() {
+  loadAssets();
+  runMenu();
+}
 
 void freePictures() {
   if (GameState.level) GameState.level->freeBlockPictures();

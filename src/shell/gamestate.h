@@ -45,6 +45,7 @@ constexpr int MUMPEL_PICTURES = 3;
 constexpr int SPINY_PICTURES = 4;
 constexpr int TURTLE_PICTURES = 12;
 constexpr int BUMP_IDLE = 200;  // any bump counter of 16 or more means no block is bumping
+constexpr int MENU_ITEMS = 6;
 
 struct tGameState {
   // Settings (startup): read from the INI file, written back at shutdown.
@@ -97,6 +98,20 @@ struct tGameState {
   int bumpCode = 0;  // the cell's code, given back when the bump ends
   int bumpX = 0;     // drawing position in level pixels
   int bumpY = 0;
+
+  // Main menu (front end).
+  SDL_Surface* levelListBackPicture = nullptr;
+  SDL_Surface* menuItemPictures[MENU_ITEMS] = {};
+  SDL_Surface* titlePicture = nullptr;
+  SDL_Rect menuItemRects[MENU_ITEMS] = {};  // w and h are set by the first draw
+  int arrowY = 0;                           // the arrow's top edge on screen
+  bool menuDone = false;
+  SDL_Surface* arrowPicture = nullptr;
+  float arrowSpeed = 0;  // pixels per frame, positive downward
+  int demoFrame = 0;
+  int levelListSelection = 0;
+  bool levelListShown = false;
+  bool gameKeysSet = false;
 
   // Level list (level progression).
   char levelPaths[LEVEL_LIST_CAPACITY][LEVEL_LIST_LINE] = {};
