@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "level/level.h"
 #include "player/player.h"
+#include "shell/assets.h"
 #include "shell/clock.h"
 #include "shell/gamestate.h"
 
@@ -29,7 +29,7 @@ void startHeadlessGame() {
   std::filesystem::create_directories("data/levels");
   // The picture loader and the level log talk on standard output; the fuzzer's report is on stderr.
   if (!std::freopen("/dev/null", "w", stdout)) std::abort();
-  GameState.level = new cLevel();
+  loadAssets();
   GameState.hero = new cPlayer('a', 'd', 'w', 's', 'q', 'e', 12);
 }
 

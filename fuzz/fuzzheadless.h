@@ -1,5 +1,5 @@
-// Start-up shared by the fuzz targets: SDL with the dummy drivers, virtual time, the level and
-// the hero, all inside a fresh temporary working directory.
+// Start-up shared by the fuzz targets: SDL with the dummy drivers, virtual time, the loaded game
+// objects and the hero, all inside a fresh temporary working directory.
 #pragma once
 
 #include <cstddef>
