@@ -8,6 +8,8 @@
 #include "frontend/messagebox.h"
 #include "items/particles.h"
 #include "items/scorepopups.h"
+#include "level/progression.h"
+#include "player/player.h"
 #include "shell/assets.h"
 #include "shell/cheats.h"
 #include "shell/clock.h"
@@ -84,12 +86,15 @@ void runFrame() {
   while (SDL_PollEvent(&GameState.event)) handleEvent(GameState.event);
   handleKeys();
   SDL_FillRect(GameState.screen, nullptr, 0);
+  GameState.hero->update();
+  GameState.hero->draw();
   GameState.particles->draw();
   GameState.popups->draw();
   drawHud();
   if (GameState.showFPS && GameState.fpsText[0]) drawText(GameState.screen, 0, 0, GameState.fpsText, FPS_COLOR);
   drawHelpPicture();
   flipScreen();
+  if (GameState.hero->dead) reviveHero();
 }
 
 void waitFrame() {
