@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "frontend/menu.h"
+#include "player/player.h"
 #include "shell/assets.h"
 #include "shell/clock.h"
 #include "shell/gamestate.h"
@@ -35,6 +36,8 @@ class HeadlessGame : public ::testing::Environment {
     ScopedGameDir inGame;
     initMenu();
     loadAssets();
+    // The hero that the menu makes, so a frame has someone to play.
+    if (!GameState.hero) GameState.hero = new cPlayer('a', 'd', 'w', 's', 'q', 'e', 12);
   }
   void TearDown() override { SDL_Quit(); }
 };

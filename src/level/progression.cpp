@@ -126,10 +126,7 @@ void cLevel::completeLevel() {
   playSound(SND_STAGE_CLEAR, 2);
   slideDownPole(*this, hero);
   walkIntoCastle(*this, hero);
-  // The next file's own CASTLE line overwrites these while it loads.
-  char nextPath[LEVEL_PATH_SIZE];
-  std::snprintf(nextPath, sizeof nextPath, "%s", castle.nextPath);
-  create(nextPath, castle.nextStart);
+  create(castle.nextPath, castle.nextStart);
 }
 
 void reviveHero() {
@@ -143,11 +140,7 @@ void reviveHero() {
     drawText(GameState.screen, REVIVE_TEXT_X, REVIVE_TEXT_Y, "Reviving...", REVIVE_TEXT_COLOR);
     flipScreen();
     clockDelay(REVIVE_PAUSE_MS);
-    cLevel& level = *GameState.level;
-    // The restarted file's RESTART line overwrites restartPath while it loads.
-    char restartPath[LEVEL_PATH_SIZE];
-    std::snprintf(restartPath, sizeof restartPath, "%s", level.restartPath);
-    level.create(restartPath, 0);
+    GameState.level->create(GameState.level->restartPath, 0);
     --GameState.lifes;
     hero.blinkTimer = 0;
   }

@@ -10,13 +10,12 @@
 #include "items/particles.h"
 #include "level/collision.h"
 #include "level/level.h"
+#include "player/blood.h"
+#include "player/pixels.h"
 #include "shell/assets.h"
 #include "shell/clock.h"
 #include "shell/frame.h"
 #include "shell/gamestate.h"
-
-// Exported by SDL_gfx but missing from its header: a clipped write of a raw pixel value.
-extern "C" int fastPixelColorNolock(SDL_Surface* dst, Sint16 x, Sint16 y, Uint32 color);
 
 namespace {
 
@@ -43,11 +42,6 @@ void stepAlongPipe(int direction, float* x, float* y) {
     case 4: *y -= PIPE_STEP_PIXELS; break;
     default: break;
   }
-}
-
-void putPixel(SDL_Surface* surface, int x, int y, Uint32 value) {
-  if (x < 0 || y < 0 || x > 32767 || y > 32767) return;
-  fastPixelColorNolock(surface, static_cast<Sint16>(x), static_cast<Sint16>(y), value);
 }
 
 // Writes rows first, first + d1, first + d1 + d2, ... below end in one column; each d is 0 to 5.
@@ -306,8 +300,7 @@ void cPlayer::takeExitPipes() {
 
 void cPlayer::enterPipe(int exitIndex) {
   cLevel& level = *GameState.level;
-  // The new level's own EXIT lines may overwrite this entry while it loads; keep our copy.
-  const tExit exit = level.exits[exitIndex];
+  const tExit& exit = level.exits[exitIndex];
   playSound(SND_PIPE, 2);
   for (int step = 0; step < PIPE_STEPS; ++step) {
     SDL_FillRect(GameState.screen, nullptr, level.bgColor);
@@ -384,6 +377,7 @@ void cPlayer::die() {
     blinkTimer = BLINK_AFTER_ABSORBED_HIT;
     if (immortal) return;
   }
+  GameState.bloodDrops->clear();
   playSound(SND_DIE, 1);
   cLevel& level = *GameState.level;
   level.drawBackground();
@@ -398,7 +392,12 @@ void cPlayer::die() {
 }
 
 void cPlayer::sprayDeathBlood() {
+  cBlood& blood = *GameState.bloodDrops;
+  const int bx = static_cast<int>(x);
+  const int by = static_cast<int>(y);
   for (int frame = 0; frame < DEATH_BLOOD_FRAMES; ++frame) {
+    for (int drop = 0; drop < DEATH_DROPS_PER_FRAME; ++drop) blood.sprayOne(bx, by);
+    blood.update();
     flipScreen();
     waitFrame();
   }

@@ -9,6 +9,8 @@
 
 #include "items/particles.h"
 #include "items/scorepopups.h"
+#include "player/blood.h"
+#include "player/fires.h"
 #include "shell/gamestate.h"
 
 const char* const SOUND_FILES[SOUND_COUNT] = {
@@ -71,6 +73,8 @@ void loadSounds() {
 void loadAssets() {
   GameState.particles = new cParticles();
   GameState.popups = new cScorePopups();
+  GameState.fires = new cFires();
+  GameState.bloodDrops = new cBlood();
   GameState.font = TTF_WasInit() ? TTF_OpenFont("data/style.TTF", 20) : nullptr;
   if (GameState.font) TTF_SetFontStyle(GameState.font, TTF_STYLE_NORMAL);
   loadSounds();

@@ -9,6 +9,8 @@
 #include "items/particles.h"
 #include "items/scorepopups.h"
 #include "level/progression.h"
+#include "player/blood.h"
+#include "player/fires.h"
 #include "player/player.h"
 #include "shell/assets.h"
 #include "shell/cheats.h"
@@ -30,7 +32,9 @@ void handleEvent(const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN) {
     switch (event.key.keysym.sym) {
       case SDLK_ESCAPE: runMenu(); break;
-      case SDLK_RETURN: break;
+      case SDLK_RETURN:
+        GameState.bloodDrops->spray(static_cast<int>(GameState.hero->x), static_cast<int>(GameState.hero->y));
+        break;
       case SDLK_F12: takeScreenshot(); break;
       default: break;
     }
@@ -87,6 +91,8 @@ void runFrame() {
   handleKeys();
   SDL_FillRect(GameState.screen, nullptr, 0);
   GameState.hero->update();
+  GameState.fires->update();
+  if (GameState.blood && GameState.hero->starTimer == 0) GameState.bloodDrops->update();
   GameState.hero->draw();
   GameState.particles->draw();
   GameState.popups->draw();
