@@ -9,6 +9,7 @@
 
 #include "items/particles.h"
 #include "items/scorepopups.h"
+#include "level/level.h"
 #include "player/blood.h"
 #include "player/fires.h"
 #include "shell/gamestate.h"
@@ -66,11 +67,13 @@ void playMusic(const char* name) {
 
 void loadSounds() {
   for (int id = 0; id < SOUND_COUNT; ++id) GameState.sounds[id] = Mix_LoadWAV(SOUND_FILES[id]);
+  GameState.level->loadBlockPictures();
   GameState.helpPicture = loadImage("data/gfx/story/help.png");
   GameState.starMusic = Mix_LoadMUS("data/sfx/star.mid");
 }
 
 void loadAssets() {
+  GameState.level = new cLevel();
   GameState.particles = new cParticles();
   GameState.popups = new cScorePopups();
   GameState.fires = new cFires();
@@ -83,6 +86,7 @@ void loadAssets() {
 void loadAll() { loadAssets(); }
 
 void freePictures() {
+  if (GameState.level) GameState.level->freeBlockPictures();
   if (GameState.screen) {
     SDL_FreeSurface(GameState.screen);
     GameState.screen = nullptr;

@@ -8,6 +8,7 @@
 #include "frontend/messagebox.h"
 #include "items/particles.h"
 #include "items/scorepopups.h"
+#include "level/level.h"
 #include "level/progression.h"
 #include "player/blood.h"
 #include "player/fires.h"
@@ -89,8 +90,10 @@ void handleKeys() {
 void runFrame() {
   while (SDL_PollEvent(&GameState.event)) handleEvent(GameState.event);
   handleKeys();
-  SDL_FillRect(GameState.screen, nullptr, 0);
+  SDL_FillRect(GameState.screen, nullptr, GameState.level->bgColor);
   GameState.hero->update();
+  GameState.level->drawBackground();
+  GameState.level->drawTiles();
   GameState.fires->update();
   if (GameState.blood && GameState.hero->starTimer == 0) GameState.bloodDrops->update();
   GameState.hero->draw();

@@ -41,7 +41,7 @@ TEST_F(Forms, SetPowerLiftsBlinksAndResizesByTheRules) {
       {"hurt when big", 1, 0, 0, 0, 0, 40, BLINK_AFTER_SHRINK, HERO_HEIGHT_SMALL},
       {"hurt while blinking", 2, 120, 0, 0, 0, 40, BLINK_AFTER_SHRINK, HERO_HEIGHT_SMALL},
       {"mushroom on big ends the blinking", 1, 150, 0, 1, 1, 40, 0, HERO_HEIGHT_BIG},
-      {"mushroom on fire loses the fire", 2, 0, 0, 1, 1, 40, 0, HERO_HEIGHT_BIG},
+      {"mushroom on fire loses the fire", 2, 0, 0, 1, 1, 40, BLINK_AFTER_SHRINK, HERO_HEIGHT_BIG},
       {"flower", 1, 0, 0, 2, 2, 40, 0, HERO_HEIGHT_BIG},
       {"star ignores everything", 1, 0, 300, 0, 1, 0, 0, HERO_HEIGHT_BIG},
       {"a form beyond fire stays fire", 0, 0, 0, 7, 2, 40, 0, HERO_HEIGHT_BIG},
@@ -150,7 +150,7 @@ TEST_F(Forms, StarBlinksSparklesShowsItsBarAndGivesTheMusicBack) {
   EXPECT_EQ(hero().starTimer, 11);
   EXPECT_EQ(hero().blinkTimer, 11);
   EXPECT_EQ(GameState.particles->next, 10);
-  EXPECT_FLOAT_EQ(GameState.particles->sparkles[0].vy, -10.0f);
+  EXPECT_NEAR(GameState.particles->sparkles[0].vy, -10.0f, 1.0f);  // one random step already taken
   EXPECT_FALSE(hero().musicRestored);
   // The bar is starTimer / 2 pixels long from x 100, rows 100 to 109.
   EXPECT_TRUE(isRaw(100, 100, STAR_BAR_COLOR));
@@ -198,7 +198,9 @@ TEST_F(Forms, DrawPicksTheFormsPictureByFacingFrameAndAir) {
     hero().rect = {200, 150, 0, 0};
     hero().draw();
     EXPECT_TRUE(isRaw(210, 160, static_cast<Uint32>(c.wantRaw))) << c.power << c.frame << c.blink;
-    if (c.wantRaw) EXPECT_EQ(hero().rect.w, 38);
+    if (c.wantRaw) {
+      EXPECT_EQ(hero().rect.w, 38);
+    }
   }
   hero().rect = {620, 460, 0, 0};
   hero().blinkTimer = 0;

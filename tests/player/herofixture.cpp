@@ -60,5 +60,6 @@ void HeroTest::frames(int n) {
 }
 
 void HeroTest::settle() {
+  runFrame();  // the ground flags are those of the last update
   for (int i = 0; i < 200 && !(hero().onGround && hero().vy == 0); ++i) runFrame();
 }

@@ -26,7 +26,7 @@ class HeroTest : public ::testing::Test {
   void loadLevel(const std::string& name, const std::string& text, int start = 0);
   // Runs n frames of play (runFrame), keys as currently held.
   void frames(int n);
-  // Runs frames until the hero stands on the ground (at most 200).
+  // Runs frames until the hero stands on the ground (at least one, at most 201).
   void settle();
 
   cPlayer& hero() { return testHero; }

@@ -5,6 +5,7 @@
 #include "harness.h"
 #include "level/level.h"
 #include "player/herofixture.h"
+#include "shell/frame.h"
 #include "shell/gamestate.h"
 #include "shell/joystick.h"
 
@@ -42,6 +43,7 @@ TEST_F(Movement, StandingJumpBoostsTwelveFramesAndNeedsANewPress) {
   holdKey(SDLK_SPACE);
   frames(1);
   EXPECT_EQ(hero().vy, JUMP_SPEED);
+  frames(1);
   EXPECT_LT(hero().y + hero().height, FLOOR_TOP);
 }
 
@@ -64,6 +66,7 @@ TEST_F(Movement, RunningJumpBoostsTwentyThreeFramesAndAirPressesDoNothing) {
   EXPECT_EQ(hero().jumpLength, 23);
 
   holdKey(SDLK_SPACE, false);
+  frames(1);
   settle();
   holdKey(SDLK_SPACE);
   EXPECT_EQ(boostedFrames(hero(), 150), 23);
@@ -123,6 +126,7 @@ float landingFeet(cPlayer& h, int power, float startY) {
   h.height = power ? HERO_HEIGHT_BIG : HERO_HEIGHT_SMALL;
   h.y = startY;
   h.vy = 0;
+  h.onGround = false;
   for (int i = 0; i < 200 && !(h.onGround && h.vy == 0); ++i) runFrame();
   runFrame();
   return h.y + static_cast<float>(h.height);
@@ -130,14 +134,14 @@ float landingFeet(cPlayer& h, int power, float startY) {
 
 TEST_F(Movement, OnlyTheSmallHeroIsSnappedOntoTheTileEdge) {
   loadLevel("flat", flatLevel(1000, 3000));
-  // From this height the fall reaches 6.5 px per frame and ends 2.5 px inside the floor.
-  const float bigFeet = landingFeet(hero(), 1, 3000.0f);
+  // From this height the last step of the fall ends 3 pixels inside the floor.
+  const float bigFeet = landingFeet(hero(), 1, 3004.0f);
   EXPECT_GT(bigFeet, FLOOR_TOP);
   EXPECT_LT(bigFeet, FLOOR_TOP + 8);
   frames(20);
   EXPECT_FLOAT_EQ(hero().y + hero().height, bigFeet);
 
-  const float smallFeet = landingFeet(hero(), 0, 3033.0f);
+  const float smallFeet = landingFeet(hero(), 0, 3004.0f);
   EXPECT_FLOAT_EQ(smallFeet, FLOOR_TOP);
 }
 

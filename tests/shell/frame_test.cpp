@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "harness.h"
+#include "level/level.h"
+#include "player/player.h"
 #include "shell/cheats.h"
 #include "shell/clock.h"
 #include "shell/frame.h"
@@ -172,6 +174,9 @@ TEST(Frame, HudLineIsDrawnEveryFrame) {
   GameState.coins = 42;
   GameState.lifes = 3;
   releaseAllKeys();
+  // Earlier tests may have typed the death word or loaded a level.
+  GameState.level->bgColor = 0;
+  GameState.hero->dead = false;
   runFrame();
   // The HUD is drawn in cyan-ish text over the cleared screen somewhere in its 41x8 box.
   bool found = false;
