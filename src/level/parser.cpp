@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontend/ending.h"
+#include "frontend/messagebox.h"
 #include "level/level.h"
 #include "player/fires.h"
 #include "shell/assets.h"
@@ -189,13 +191,16 @@ void parseBackground(cLevel& level) {
 
 void parseRestart(cLevel& level) { copyPath(level, level.restartPath, level.tokens[1]); }
 
+void parseTip(cLevel& level) { messageBox(level.tokens + 1); }
+
+void parseEnding(cLevel&) { playEnding(); }
+
 struct tKeyword {
   const char* word;
   int tokens;  // the keyword and everything after it that the line must hold
   void (*parse)(cLevel& level);
 };
 
-// TIP (eight tokens) and THEGAMEENDSHERE (one) belong to the message box and the ending.
 const tKeyword KEYWORDS[] = {
     {"MUMPEL", 3, parseMumpel},
     {"TURTLE", 3, parseTurtle},
@@ -215,6 +220,8 @@ const tKeyword KEYWORDS[] = {
     {"GRAXOR", 4, parseGraxor},
     {"BACKGROUND", 2, parseBackground},
     {"RESTART", 2, parseRestart},
+    {"TIP", 1 + MESSAGE_LINES, parseTip},
+    {"THEGAMEENDSHERE", 1, parseEnding},
 };
 
 void parseKeyword(cLevel& level) {

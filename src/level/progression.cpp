@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frontend/menu.h"
+#include "frontend/savegame.h"
 #include "items/scorepopups.h"
 #include "level/level.h"
 #include "player/player.h"
@@ -126,6 +127,7 @@ void cLevel::completeLevel() {
   playSound(SND_STAGE_CLEAR, 2);
   slideDownPole(*this, hero);
   walkIntoCastle(*this, hero);
+  saveGame();
   create(castle.nextPath, castle.nextStart);
 }
 

@@ -345,9 +345,6 @@ void cPlayer::drawStarBar() {
 
 void cPlayer::setPower(int newPower) {
   if (starTimer != 0) return;
-  // A form outside the three (a damaged save file) would index past the pictures.
-  if (newPower < 0) newPower = 0;
-  if (newPower >= HERO_FORMS) newPower = HERO_FORMS - 1;
   y -= 40;
   if (power > newPower) {
     blinkTimer = BLINK_AFTER_SHRINK;

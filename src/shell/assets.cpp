@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/menu.h"
 #include "items/particles.h"
 #include "items/scorepopups.h"
 #include "level/level.h"
@@ -83,7 +84,10 @@ void loadAssets() {
   loadSounds();
 }
 
-void loadAll() { loadAssets(); }
+void loadAll() {
+  loadAssets();
+  runMenu();
+}
 
 void freePictures() {
   if (GameState.level) GameState.level->freeBlockPictures();

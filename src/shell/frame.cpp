@@ -82,7 +82,7 @@ void handleKeys() {
   handleCheatWords();
   if (keyHeld(KEY_PAUSE)) {
     if (GameState.soundMode != 0) playSound(SND_PAUSE, 0);
-    showPause();
+    messageBox(PAUSE_LINES);
   }
   if (keyHeld(KEY_LIFT_A) && keyHeld(KEY_LIFT_B)) cheatLiftHero();
 }

@@ -41,6 +41,7 @@ constexpr int LEVEL_LIST_LINE = 150;   // a level-list line holds at most 149 ch
 constexpr int INI_PATH_SIZE = 261;
 constexpr int CHEAT_BUFFER_SIZE = 10;  // 9 letters and the terminator
 constexpr int FPS_TEXT_SIZE = 10;
+constexpr int MENU_ITEMS = 6;
 
 struct tGameState {
   // Settings (startup): read from the INI file, written back at shutdown.
@@ -85,6 +86,20 @@ struct tGameState {
   bool gameStarted = false;    // menu
   bool gameInProgress = false; // menu, cleared at game over
   int bumpCooldown = 0;        // block hits
+
+  // Main menu (front end).
+  SDL_Surface* levelListBackPicture = nullptr;
+  SDL_Surface* menuItemPictures[MENU_ITEMS] = {};
+  SDL_Surface* titlePicture = nullptr;
+  SDL_Rect menuItemRects[MENU_ITEMS] = {};  // w and h are set by the first draw
+  int arrowY = 0;                           // the arrow's top edge on screen
+  bool menuDone = false;
+  SDL_Surface* arrowPicture = nullptr;
+  float arrowSpeed = 0;  // pixels per frame, positive downward
+  int demoFrame = 0;
+  int levelListSelection = 0;
+  bool levelListShown = false;
+  bool gameKeysSet = false;
 
   // Level list (level progression).
   char levelPaths[LEVEL_LIST_CAPACITY][LEVEL_LIST_LINE] = {};

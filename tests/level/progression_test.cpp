@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "harness.h"
@@ -84,8 +85,9 @@ TEST_F(Progression, CompletionWalksIntoTheCastleThenLoadsTheNextLevel) {
   GameState.lastWaitEnd = clockTicks();
   const Uint32 start = clockTicks();
   GameState.level->completeLevel();
-  // 95 paced walking frames, then half a second inside the castle.
-  EXPECT_EQ(clockTicks() - start, 95u * frameSlot(70) + CASTLE_PAUSE_MS);
+  // 95 paced walking frames, half a second inside the castle, the saved picture's two seconds.
+  EXPECT_EQ(clockTicks() - start, 95u * frameSlot(70) + CASTLE_PAUSE_MS + 2000u);
+  EXPECT_NE(dir.read("data/save.sav").find("data/levels/next"), std::string::npos);
   EXPECT_STREQ(GameState.level->levelPath, "data/levels/next");
   EXPECT_FLOAT_EQ(hero().x, 4000.0f);
   EXPECT_FLOAT_EQ(hero().y, 3000.0f);
@@ -114,18 +116,31 @@ TEST_F(Progression, DeathWithThreeLivesRestartsTheLevelWithTwo) {
   EXPECT_EQ(hero().vy, 0.0f);
 }
 
-TEST_F(Progression, DeathWithTheLastLifeEndsTheGameInsteadOfRestarting) {
+TEST_F(Progression, DeathWithTheLastLifeEndsTheGameInTheMenu) {
   writeLevel("restart", "START 0 700 3158 0\n" + tileRow(0, 399, 80, 1));
+  writeLevel("listed", "START 0 900 3158 0\n" + tileRow(0, 399, 80, 1));
   loadLevel("died", flatLevel(1000, 3158, "RESTART data/levels/restart\n"));
   settle();
   GameState.lifes = 1;
   GameState.gameInProgress = true;
+  GameState.gameStarted = true;
+  GameState.levelCount = 1;
+  std::snprintf(GameState.levelPaths[0], LEVEL_LIST_LINE, "data/levels/listed");
+  GameState.levelListSelection = 0;
+  GameState.levelListShown = false;
+  const bool keysWereSet = GameState.gameKeysSet;
+  GameState.gameKeysSet = true;  // the test's own hero stays in place
   hero().vx = 3;
+  // In the menu Escape no longer resumes; the player starts the listed level instead.
+  pushKeyDown(SDLK_ESCAPE);
+  pushKeyDown(SDLK_l);
+  pushKeyDown(SDLK_RETURN);
   reviveHero();
-  EXPECT_EQ(GameState.lifes, 1);
+  EXPECT_STREQ(GameState.level->levelPath, "data/levels/listed");
   EXPECT_FALSE(hero().dead);
-  EXPECT_STREQ(GameState.level->levelPath, "data/levels/died");
   EXPECT_EQ(hero().vx, 0.0f);
+  EXPECT_EQ(hero().power, 0);
+  GameState.gameKeysSet = keysWereSet;
 }
 
 }  // namespace

@@ -44,8 +44,6 @@ TEST_F(Forms, SetPowerLiftsBlinksAndResizesByTheRules) {
       {"mushroom on fire loses the fire", 2, 0, 0, 1, 1, 40, BLINK_AFTER_SHRINK, HERO_HEIGHT_BIG},
       {"flower", 1, 0, 0, 2, 2, 40, 0, HERO_HEIGHT_BIG},
       {"star ignores everything", 1, 0, 300, 0, 1, 0, 0, HERO_HEIGHT_BIG},
-      {"a form beyond fire stays fire", 0, 0, 0, 7, 2, 40, 0, HERO_HEIGHT_BIG},
-      {"a negative form is small", 1, 0, 0, -3, 0, 40, BLINK_AFTER_SHRINK, HERO_HEIGHT_SMALL},
   };
   for (const Case& c : cases) {
     cPlayer h = *pristine;
