@@ -64,4 +64,4 @@ bool cheatSmall() {
   return true;
 }
 
-void cheatLiftHero() { GameState.hero->vy = LIFT_SPEED; }
+void cheatLiftHero() { GameState.hero->vy = CHEAT_LIFT_SPEED; }

@@ -233,7 +233,7 @@ TEST_F(Forms, CheatWordsKillShrinkAndTheChordLifts) {
   holdKey(SDLK_8);
   holdKey(SDLK_9);
   handleKeys();
-  EXPECT_FLOAT_EQ(hero().vy, LIFT_SPEED);
+  EXPECT_FLOAT_EQ(hero().vy, CHEAT_LIFT_SPEED);
 }
 
 }  // namespace
