@@ -8,6 +8,7 @@
 #include "frontend/demoscript.h"
 #include "frontend/instructions.h"
 #include "frontend/savegame.h"
+#include "items/particles.h"
 #include "level/collision.h"
 #include "level/level.h"
 #include "player/player.h"
@@ -196,6 +197,7 @@ void runDemo() {
   level->drawBackground();
   level->drawTiles();
   GameState.hero->draw();
+  GameState.particles->draw();
 }
 
 void drawLevelBehindMenu() {

@@ -1,6 +1,7 @@
 #include "frontend/transition.h"
 
 #include "level/level.h"
+#include "player/fires.h"
 #include "player/pixels.h"
 #include "player/player.h"
 #include "shell/clock.h"
@@ -34,6 +35,7 @@ void drawNewLevel() {
   GameState.hero->update();
   level->drawBackground();
   level->drawTiles();
+  GameState.fires->update();
 }
 
 }  // namespace
