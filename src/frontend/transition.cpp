@@ -1,5 +1,8 @@
 #include "frontend/transition.h"
 
+#include "enemies/mumpel.h"
+#include "enemies/spiny.h"
+#include "enemies/turtle.h"
 #include "level/level.h"
 #include "player/fires.h"
 #include "player/pixels.h"
@@ -36,6 +39,9 @@ void drawNewLevel() {
   level->drawBackground();
   level->drawTiles();
   GameState.fires->update();
+  updateEnemies(GameState.mumpels);
+  updateEnemies(GameState.turtles);
+  updateEnemies(GameState.spinies);
 }
 
 }  // namespace
