@@ -5,18 +5,19 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frontend/demoscript.h"
-#include "frontend/instructions.h"
-#include "frontend/savegame.h"
 #include "enemies/mumpel.h"
 #include "enemies/spiny.h"
 #include "enemies/turtle.h"
 #include "enemies/turtlefly.h"
+#include "frontend/demoscript.h"
+#include "frontend/instructions.h"
+#include "frontend/savegame.h"
 #include "items/debris.h"
 #include "items/item.h"
 #include "items/particles.h"
 #include "level/collision.h"
 #include "level/level.h"
+#include "level/progression.h"
 #include "player/fireball.h"
 #include "player/player.h"
 #include "shell/assets.h"
@@ -281,6 +282,7 @@ void initMenu() {
   for (int item = 0; item < MENU_ITEMS; ++item)
     GameState.menuItemRects[item] = {static_cast<Sint16>(MENU_ITEM_X), static_cast<Sint16>(MENU_ITEM_Y[item]), 0, 0};
   GameState.demoFrame = DEMO_FIRST_FRAME;
+  loadLevelList();
 }
 
 void useGameKeys() {

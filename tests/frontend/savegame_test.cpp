@@ -65,7 +65,7 @@ TEST_F(SaveFile, WrittenFileReadsBackUnmarked) {
   EXPECT_EQ(GameState.hero->power, 1);
   EXPECT_STREQ(GameState.level->levelPath, SAVED_LEVEL);
   EXPECT_EQ(GameState.hero->x, 800.0f);
-  EXPECT_EQ(GameState.hero->y, 2000.0f);
+  EXPECT_EQ(GameState.hero->y, 2000.0f - 40.0f);  // taking the saved form lifts him 40 pixels
 }
 
 TEST_F(SaveFile, EditedScoreIsUsedAndMarksEverySaveAfter) {
@@ -129,6 +129,20 @@ TEST_F(SaveFile, HugeValuesWrapInTheirChecks) {
   EXPECT_EQ(GameState.coins, INT_MIN);
   // The wrapped products no longer divide back: such a file counts as modified.
   EXPECT_TRUE(GameState.cheater);
+}
+
+TEST_F(SaveFile, StatDuringAStarLeavesTheFormAndFailsUnlessItMatches) {
+  GameState.hero->power = 1;
+  GameState.hero->starTimer = 300;
+  load("STAT 2 " + std::to_string(2 + FORM_CHECK_ADDEND) + "\n");
+  EXPECT_EQ(GameState.hero->power, 1);
+  EXPECT_TRUE(GameState.cheater);
+
+  GameState.cheater = false;
+  load("STAT 1 " + std::to_string(1 + FORM_CHECK_ADDEND) + "\n");
+  EXPECT_EQ(GameState.hero->power, 1);
+  EXPECT_FALSE(GameState.cheater);
+  GameState.hero->starTimer = 0;
 }
 
 TEST_F(SaveFile, LinesApplyInFileOrderAndAreSkippedAsTheyShould) {
