@@ -5,7 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,21 @@ void startUp(benchmark::State& state) {
 }
 
 // The console table with one more column: each benchmark's CPU time over the bare frame's.
+// An output stream onto a C stream, for the report.
+class cFileBuffer : public std::streambuf {
+ public:
+  explicit cFileBuffer(FILE* file) : target(file) {}
+
+ protected:
+  int overflow(int c) override { return c == EOF ? 0 : std::fputc(c, target); }
+  std::streamsize xsputn(const char* text, std::streamsize n) override {
+    return static_cast<std::streamsize>(std::fwrite(text, 1, static_cast<size_t>(n), target));
+  }
+
+ private:
+  FILE* target;
+};
+
 class cRatioReporter : public benchmark::ConsoleReporter {
  public:
   cRatioReporter() : ConsoleReporter(OO_Tabular) {}
@@ -78,7 +94,7 @@ class cRatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  const std::string report = silenceGameLog();
+  FILE* report = silenceGameLog();
   if (!startGame()) return 1;
   clockUseVirtual(true);
   const std::string dir = makeScratchDir();
@@ -96,7 +112,8 @@ int main(int argc, char** argv) {
       ->Iterations(CREATE_RUNS);
   benchmark::RegisterBenchmark("start-up (loadAssets)", startUp)->Unit(benchmark::kMillisecond)->Iterations(STARTUP_RUNS);
 
-  std::ofstream out(report);
+  cFileBuffer buffer(report);
+  std::ostream out(&buffer);
   cRatioReporter reporter;
   reporter.SetOutputStream(&out);
   reporter.SetErrorStream(&out);

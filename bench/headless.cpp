@@ -33,11 +33,12 @@ bool startGame() {
   return GameState.hero != nullptr;
 }
 
-std::string silenceGameLog() {
+FILE* silenceGameLog() {
   std::fflush(stdout);
-  int original = dup(fileno(stdout));
-  if (!std::freopen("/dev/null", "w", stdout)) std::abort();
-  return "/proc/self/fd/" + std::to_string(original);
+  FILE* report = fdopen(dup(fileno(stdout)), "w");
+  if (!report || !std::freopen("/dev/null", "w", stdout)) std::abort();
+  std::setvbuf(report, nullptr, _IOLBF, 0);
+  return report;
 }
 
 std::string makeScratchDir() {
