@@ -11,6 +11,7 @@ STARTUP_RUNS=5
 
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" -j2 >/dev/null
+cmake --build "$BUILD" -j2 --target tumbro_bench tumbro_frameloop tumbro_bareloop >/dev/null
 BENCH="$BUILD/bench"
 WORK=$(mktemp -d /tmp/tumbro-run-XXXXXX)
 XVFB_PID=""
