@@ -3,6 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "enemies/mumpel.h"
+#include "enemies/mumpelbig.h"
+#include "enemies/spiny.h"
+#include "enemies/turtle.h"
+#include "enemies/turtlefly.h"
+#include "items/item.h"
 #include "player/blood.h"
 #include "player/fires.h"
 #include "player/player.h"
@@ -171,11 +177,17 @@ void cLevel::destroy() {
   std::printf("...destroying level\n");
   GameState.hero->x = 320.0f;
   GameState.hero->y = 240.0f;
+  for (cItem* item : GameState.items) item->active = false;
   for (int slot = 0; slot < textureCount; ++slot) freePicture(textures[slot]);
   textureCount = 1;
   std::memset(tiles, 0, sizeof tiles);
   std::memset(bonus, 0, sizeof bonus);
   std::memset(coinMarks, 0, sizeof coinMarks);
+  GameState.mumpels.clear();
+  GameState.turtles.clear();
+  GameState.turtleFlies.clear();
+  GameState.spinies.clear();
+  GameState.mumpelBigs.clear();
   inTiles = false;
   inBonus = false;
   inCoins = false;

@@ -4,6 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "enemies/mumpel.h"
+#include "enemies/mumpelbig.h"
+#include "enemies/spiny.h"
+#include "enemies/turtle.h"
+#include "enemies/turtlefly.h"
 #include "frontend/ending.h"
 #include "frontend/messagebox.h"
 #include "level/level.h"
@@ -83,18 +88,22 @@ Uint32 readPixel(SDL_Surface* picture, int x, int y) {
 
 void parseMumpel(cLevel& level) {
   if (!listHasRoom(level, GameState.mumpels, KIND_MUMPEL, "MUMPEL")) return;
+  GameState.mumpels.add(new cMumpel(level.tokenPixel(1), level.tokenPixel(2)));
 }
 
 void parseTurtle(cLevel& level) {
   if (!listHasRoom(level, GameState.turtles, KIND_TURTLE, "TURTLE")) return;
+  GameState.turtles.add(new cTurtle(level.tokenPixel(1), level.tokenPixel(2)));
 }
 
 void parseTurtleFly(cLevel& level) {
   if (!listHasRoom(level, GameState.turtleFlies, KIND_TURTLEFLY, "TURTLEFLY")) return;
+  GameState.turtleFlies.add(new cTurtleFly(level.tokenPixel(1), level.tokenPixel(2)));
 }
 
 void parseSpiny(cLevel& level) {
   if (!listHasRoom(level, GameState.spinies, KIND_SPINY, "SPINY")) return;
+  GameState.spinies.add(new cSpiny(level.tokenPixel(1), level.tokenPixel(2)));
 }
 
 // FIRECIRCLE c r n: n is read as tokenClamped(3, 0, MAX_FIRE_CIRCLE_BALLS).
@@ -126,6 +135,7 @@ void parseBrett(cLevel& level) {
 
 void parseMumpelBig(cLevel& level) {
   if (!listHasRoom(level, GameState.mumpelBigs, KIND_MUMPELBIG, "MUMPELBIG")) return;
+  GameState.mumpelBigs.add(new cMumpelBig(level.tokenPixel(1), level.tokenPixel(2)));
 }
 
 // FIRE c r: the store places the flame 15 pixels below the cell's top.

@@ -7,11 +7,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "enemies/mumpel.h"
+#include "enemies/mumpelbig.h"
+#include "enemies/spiny.h"
+#include "enemies/turtle.h"
 #include "frontend/menu.h"
+#include "items/debris.h"
+#include "items/item.h"
 #include "items/particles.h"
 #include "items/scorepopups.h"
 #include "level/level.h"
 #include "player/blood.h"
+#include "player/fireball.h"
 #include "player/fires.h"
 #include "shell/gamestate.h"
 
@@ -70,11 +77,18 @@ void loadSounds() {
   for (int id = 0; id < SOUND_COUNT; ++id) GameState.sounds[id] = Mix_LoadWAV(SOUND_FILES[id]);
   GameState.level->loadBlockPictures();
   GameState.helpPicture = loadImage("data/gfx/story/help.png");
+  cMumpel::loadPictures();
+  cSpiny::loadPictures();
+  cTurtle::loadPictures();
+  cMumpelBig::loadPictures();
   GameState.starMusic = Mix_LoadMUS("data/sfx/star.mid");
 }
 
 void loadAssets() {
   GameState.level = new cLevel();
+  for (cItem*& item : GameState.items) item = new cItem();
+  GameState.debris = new cDebris();
+  for (cFireball*& fireball : GameState.fireballs) fireball = new cFireball();
   GameState.particles = new cParticles();
   GameState.popups = new cScorePopups();
   GameState.fires = new cFires();

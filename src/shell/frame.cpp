@@ -6,10 +6,19 @@
 
 #include "frontend/menu.h"
 #include "frontend/messagebox.h"
-#include "level/level.h"
+#include "enemies/mumpel.h"
+#include "enemies/mumpelbig.h"
+#include "enemies/spiny.h"
+#include "enemies/turtle.h"
+#include "enemies/turtlefly.h"
+#include "items/debris.h"
+#include "items/item.h"
 #include "items/particles.h"
 #include "items/scorepopups.h"
+#include "level/level.h"
+#include "level/progression.h"
 #include "player/blood.h"
+#include "player/fireball.h"
 #include "player/fires.h"
 #include "player/player.h"
 #include "shell/assets.h"
@@ -90,16 +99,28 @@ void runFrame() {
   while (SDL_PollEvent(&GameState.event)) handleEvent(GameState.event);
   handleKeys();
   SDL_FillRect(GameState.screen, nullptr, GameState.level->bgColor);
+  GameState.hero->update();
   GameState.level->drawBackground();
+  for (cItem* item : GameState.items) item->update();
   GameState.level->drawTiles();
   GameState.fires->update();
+  updateEnemies(GameState.mumpels);
+  updateEnemies(GameState.turtles);
+  updateEnemies(GameState.turtleFlies);
+  updateEnemies(GameState.spinies);
+  updateEnemies(GameState.mumpelBigs);
   if (GameState.blood && GameState.hero->starTimer == 0) GameState.bloodDrops->update();
+  GameState.debris->draw();
+  drawBump();
+  GameState.hero->draw();
+  for (cFireball* fireball : GameState.fireballs) fireball->update();
   GameState.particles->draw();
   GameState.popups->draw();
   drawHud();
   if (GameState.showFPS && GameState.fpsText[0]) drawText(GameState.screen, 0, 0, GameState.fpsText, FPS_COLOR);
   drawHelpPicture();
   flipScreen();
+  if (GameState.hero->dead) reviveHero();
 }
 
 void waitFrame() {
