@@ -2,11 +2,15 @@
 //   tumbro_frameloop startup       start-up to the first menu frame; prints its wall time
 //   tumbro_frameloop play SECONDS  the real frame loop (real clock, the game's speed) on a
 //                                  typical level; prints the CPU it used as a share of one core
+//   tumbro_frameloop frames SCENE N  N frames of SCENE (bare, typical or stress) in virtual time,
+//                                  for callgrind: every frame runs inside playOneFrame
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "cputime.h"
 #include "frontend/menu.h"
@@ -48,12 +52,36 @@ int play(FILE* report, int seconds) {
   return 0;
 }
 
+// Kept out of line so that callgrind can collect exactly the frames (--toggle-collect).
+[[gnu::noinline]] void playOneFrame(cScene* scene) {
+  if (scene) {
+    scene->frame();
+    return;
+  }
+  SDL_FillRect(GameState.screen, nullptr, 0);
+  flipScreen();
+}
+
+int playFrames(const char* sceneName, int frames) {
+  if (!startGame()) return 1;
+  clockUseVirtual(true);
+  const std::string dir = makeScratchDir();
+  const bool bare = std::strcmp(sceneName, "bare") == 0;
+  const bool stress = std::strcmp(sceneName, "stress") == 0;
+  cScene scene(stress ? writeStressLevel(dir) : TYPICAL_LEVEL, frames, stress);
+  scene.load();
+  for (int i = 0; i < frames; ++i) playOneFrame(bare ? nullptr : &scene);
+  std::filesystem::remove_all(dir);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   FILE* report = silenceGameLog();
   if (argc == 2 && std::strcmp(argv[1], "startup") == 0) return startUpToFirstMenuFrame(report);
   if (argc == 3 && std::strcmp(argv[1], "play") == 0) return play(report, std::atoi(argv[2]));
-  std::fprintf(stderr, "usage: %s startup | play SECONDS\n", argv[0]);
+  if (argc == 4 && std::strcmp(argv[1], "frames") == 0) return playFrames(argv[2], std::atoi(argv[3]));
+  std::fprintf(stderr, "usage: %s startup | play SECONDS | frames bare|typical|stress N\n", argv[0]);
   return 2;
 }

@@ -3,7 +3,10 @@
 #include <fstream>
 #include <utility>
 
+#include "enemies/turtle.h"
+#include "items/item.h"
 #include "level/level.h"
+#include "player/fireball.h"
 #include "player/blood.h"
 #include "player/fires.h"
 #include "player/player.h"
@@ -24,6 +27,8 @@ constexpr int HERO_START_Y = ARENA_FLOOR * TILE_SIZE - 50;
 constexpr int STRESS_FIRE_CIRCLE_BALLS = 4;
 constexpr int STRESS_HAMMERS = 30;
 constexpr int BIG_WALKER_COUNT = 5;
+constexpr int SHELL_EVERY = 2;          // every second turtle is a resting shell,
+constexpr int SLIDING_SHELL_EVERY = 20;  // every twentieth a sliding one
 
 void writeTextures(std::ofstream& out) {
   out << "TEXTURE data/gfx/tiles/grass.png\n"
@@ -133,9 +138,34 @@ void cScene::fillStressScene() {
     GameState.bloodDrops->spray(STRESS_SCROLL_X + 40 + k * 30, STRESS_SCROLL_Y + 200 + (k % 4) * 30);
   for (int k = sprays * BLOOD_SPRAY; k < BLOOD_DROPS; ++k)
     GameState.bloodDrops->sprayOne(STRESS_SCROLL_X + 320, STRESS_SCROLL_Y + 100);
+  turnTurtlesIntoShells();
+  spawnItems();
+}
+
+void cScene::turnTurtlesIntoShells() {
+  for (int k = 0; k < GameState.turtles.count; ++k) {
+    cTurtle& turtle = *GameState.turtles.items[k];
+    if (k % SHELL_EVERY != 0) continue;
+    turtle.shellTimer = SHELL_TIME;
+    turtle.speed = k % SLIDING_SHELL_EVERY == 0 ? SHELL_SPEED : 0;
+  }
+}
+
+void cScene::spawnItems() {
+  for (int slot = 0; slot < ITEM_SLOTS; ++slot)
+    GameState.items[slot]->spawn(ARENA_LEFT + 1 + slot * 3, ARENA_TOP + 3, slot % ITEM_KINDS);
+}
+
+// Both fireballs are in the air whenever a slot is free, as with the fire key held down.
+void cScene::throwFireballs() {
+  const cPlayer& hero = *GameState.hero;
+  for (int slot = 0; slot < FIREBALL_SLOTS; ++slot)
+    GameState.fireballs[slot]->launch(static_cast<int>(hero.x), static_cast<int>(hero.y + 35),
+                                      slot == 0 ? FIREBALL_SPEED_FACTOR : -FIREBALL_SPEED_FACTOR);
 }
 
 void cScene::frame() {
+  if (isStress) throwFireballs();
   runFrame();
   ++framesSinceLoad;
 }

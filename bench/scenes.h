@@ -30,6 +30,9 @@ class cScene {
 
  private:
   void fillStressScene();
+  void turnTurtlesIntoShells();
+  void spawnItems();
+  void throwFireballs();
   std::string levelPath;
   int framesPerLoad;
   int framesSinceLoad;

@@ -126,6 +126,10 @@ TEST_F(Allocation, NothingIsAllocatedInAThousandStressFrames) {
     stress.load();
     // The scene really is crowded: a level that loaded nothing would prove nothing.
     ASSERT_EQ(GameState.fires->count, FIRE_CAPACITY);
+    ASSERT_EQ(GameState.mumpels.count, OBJECT_LIST_CAPACITY);
+    ASSERT_EQ(GameState.turtles.count, OBJECT_LIST_CAPACITY);
+    ASSERT_EQ(GameState.turtleFlies.count, OBJECT_LIST_CAPACITY);
+    ASSERT_EQ(GameState.spinies.count, OBJECT_LIST_CAPACITY);
   };
   // The libraries build their caches on first use (the 8x8 font's glyph surfaces, the flip's
   // texture): the first frame after start-up fills them once. From then on a frame allocates nothing.
