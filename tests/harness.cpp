@@ -9,6 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "frontend/menu.h"
+#include "player/player.h"
+#include "shell/assets.h"
 #include "shell/clock.h"
 #include "shell/gamestate.h"
 
@@ -29,6 +32,12 @@ class HeadlessGame : public ::testing::Environment {
     // The harness's own key array: writes persist and nothing outside the test changes it.
     GameState.keyState = SDL_GetKeyState(nullptr);
     clockUseVirtual(true);
+    // The game as start-up leaves it, without entering the menu.
+    ScopedGameDir inGame;
+    initMenu();
+    loadAssets();
+    // The hero that the menu makes, so a frame has someone to play.
+    if (!GameState.hero) GameState.hero = new cPlayer('a', 'd', 'w', 's', 'q', 'e', 12);
   }
   void TearDown() override { SDL_Quit(); }
 };

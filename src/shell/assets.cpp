@@ -7,6 +7,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "enemies/mumpel.h"
+#include "enemies/mumpelbig.h"
+#include "enemies/spiny.h"
+#include "enemies/turtle.h"
+#include "frontend/menu.h"
+#include "items/debris.h"
+#include "items/item.h"
+#include "items/particles.h"
+#include "items/scorepopups.h"
+#include "level/level.h"
+#include "player/blood.h"
+#include "player/fireball.h"
+#include "player/fires.h"
 #include "shell/gamestate.h"
 
 const char* const SOUND_FILES[SOUND_COUNT] = {
@@ -62,19 +75,36 @@ void playMusic(const char* name) {
 
 void loadSounds() {
   for (int id = 0; id < SOUND_COUNT; ++id) GameState.sounds[id] = Mix_LoadWAV(SOUND_FILES[id]);
+  GameState.level->loadBlockPictures();
   GameState.helpPicture = loadImage("data/gfx/story/help.png");
+  cMumpel::loadPictures();
+  cSpiny::loadPictures();
+  cTurtle::loadPictures();
+  cMumpelBig::loadPictures();
   GameState.starMusic = Mix_LoadMUS("data/sfx/star.mid");
 }
 
 void loadAssets() {
+  GameState.level = new cLevel();
+  for (cItem*& item : GameState.items) item = new cItem();
+  GameState.debris = new cDebris();
+  for (cFireball*& fireball : GameState.fireballs) fireball = new cFireball();
+  GameState.particles = new cParticles();
+  GameState.popups = new cScorePopups();
+  GameState.fires = new cFires();
+  GameState.bloodDrops = new cBlood();
   GameState.font = TTF_WasInit() ? TTF_OpenFont("data/style.TTF", 20) : nullptr;
   if (GameState.font) TTF_SetFontStyle(GameState.font, TTF_STYLE_NORMAL);
   loadSounds();
 }
 
-void loadAll() { loadAssets(); }
+void loadAll() {
+  loadAssets();
+  runMenu();
+}
 
 void freePictures() {
+  if (GameState.level) GameState.level->freeBlockPictures();
   if (GameState.screen) {
     SDL_FreeSurface(GameState.screen);
     GameState.screen = nullptr;

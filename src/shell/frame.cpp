@@ -6,6 +6,20 @@
 
 #include "frontend/menu.h"
 #include "frontend/messagebox.h"
+#include "enemies/mumpel.h"
+#include "enemies/mumpelbig.h"
+#include "enemies/spiny.h"
+#include "enemies/turtle.h"
+#include "enemies/turtlefly.h"
+#include "items/debris.h"
+#include "items/item.h"
+#include "items/particles.h"
+#include "items/scorepopups.h"
+#include "level/level.h"
+#include "player/blood.h"
+#include "player/fireball.h"
+#include "player/fires.h"
+#include "player/player.h"
 #include "shell/assets.h"
 #include "shell/cheats.h"
 #include "shell/clock.h"
@@ -26,7 +40,9 @@ void handleEvent(const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN) {
     switch (event.key.keysym.sym) {
       case SDLK_ESCAPE: runMenu(); break;
-      case SDLK_RETURN: break;
+      case SDLK_RETURN:
+        GameState.bloodDrops->spray(static_cast<int>(GameState.hero->x), static_cast<int>(GameState.hero->y));
+        break;
       case SDLK_F12: takeScreenshot(); break;
       default: break;
     }
@@ -73,7 +89,7 @@ void handleKeys() {
   handleCheatWords();
   if (keyHeld(KEY_PAUSE)) {
     if (GameState.soundMode != 0) playSound(SND_PAUSE, 0);
-    showPause();
+    messageBox(PAUSE_LINES);
   }
   if (keyHeld(KEY_LIFT_A) && keyHeld(KEY_LIFT_B)) cheatLiftHero();
 }
@@ -81,7 +97,22 @@ void handleKeys() {
 void runFrame() {
   while (SDL_PollEvent(&GameState.event)) handleEvent(GameState.event);
   handleKeys();
-  SDL_FillRect(GameState.screen, nullptr, 0);
+  SDL_FillRect(GameState.screen, nullptr, GameState.level->bgColor);
+  GameState.level->drawBackground();
+  for (cItem* item : GameState.items) item->update();
+  GameState.level->drawTiles();
+  GameState.fires->update();
+  updateEnemies(GameState.mumpels);
+  updateEnemies(GameState.turtles);
+  updateEnemies(GameState.turtleFlies);
+  updateEnemies(GameState.spinies);
+  updateEnemies(GameState.mumpelBigs);
+  if (GameState.blood && GameState.hero->starTimer == 0) GameState.bloodDrops->update();
+  GameState.debris->draw();
+  drawBump();
+  for (cFireball* fireball : GameState.fireballs) fireball->update();
+  GameState.particles->draw();
+  GameState.popups->draw();
   drawHud();
   if (GameState.showFPS && GameState.fpsText[0]) drawText(GameState.screen, 0, 0, GameState.fpsText, FPS_COLOR);
   drawHelpPicture();

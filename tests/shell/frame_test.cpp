@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "harness.h"
+#include "level/level.h"
 #include "shell/cheats.h"
 #include "shell/clock.h"
 #include "shell/frame.h"
@@ -167,10 +168,11 @@ TEST(Joystick, AxesAndButtonsSetFlagsOnlyWhenPresent) {
   stick.present = false;
 }
 
-TEST(Frame, HudLineAndHelpPictureAreDrawn) {
+TEST(Frame, HudLineIsDrawnEveryFrame) {
   GameState.score = 123456;
   GameState.coins = 42;
   GameState.lifes = 3;
+  GameState.level->bgColor = 0;  // a black background, whatever level the tests before left
   releaseAllKeys();
   runFrame();
   // The HUD is drawn in cyan-ish text over the cleared screen somewhere in its 41x8 box.
@@ -185,6 +187,29 @@ TEST(Frame, HudLineAndHelpPictureAreDrawn) {
   Uint8 r, g, b;
   screenPixel(50 + 41 * 8 + 4, 29, &r, &g, &b);
   EXPECT_EQ(r + g + b, 0);
+}
+
+TEST(Frame, HelpPictureShowsOnlyWhileHOrF1IsHeld) {
+  SDL_Surface* help = SDL_CreateRGBSurface(SDL_SWSURFACE, 250, 44, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  SDL_FillRect(help, nullptr, SDL_MapRGB(help->format, 200, 10, 10));
+  GameState.helpPicture = help;
+  const struct {
+    int key;
+    bool shown;
+  } cases[] = {{0, false}, {SDLK_h, true}, {SDLK_F1, true}};
+  for (auto& c : cases) {
+    releaseAllKeys();
+    if (c.key) holdKey(c.key);
+    runFrame();
+    Uint8 r, g, b;
+    screenPixel(195, 218, &r, &g, &b);  // the picture's top-left corner, centred on the screen
+    EXPECT_EQ(r == 200, c.shown) << c.key;
+    screenPixel(194, 218, &r, &g, &b);
+    EXPECT_NE(r, 200);
+  }
+  releaseAllKeys();
+  GameState.helpPicture = nullptr;
+  SDL_FreeSurface(help);
 }
 
 }  // namespace
