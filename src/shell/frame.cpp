@@ -16,6 +16,7 @@
 #include "items/particles.h"
 #include "items/scorepopups.h"
 #include "level/level.h"
+#include "level/progression.h"
 #include "player/blood.h"
 #include "player/fireball.h"
 #include "player/fires.h"
@@ -98,6 +99,7 @@ void runFrame() {
   while (SDL_PollEvent(&GameState.event)) handleEvent(GameState.event);
   handleKeys();
   SDL_FillRect(GameState.screen, nullptr, GameState.level->bgColor);
+  GameState.hero->update();
   GameState.level->drawBackground();
   for (cItem* item : GameState.items) item->update();
   GameState.level->drawTiles();
@@ -110,6 +112,7 @@ void runFrame() {
   if (GameState.blood && GameState.hero->starTimer == 0) GameState.bloodDrops->update();
   GameState.debris->draw();
   drawBump();
+  GameState.hero->draw();
   for (cFireball* fireball : GameState.fireballs) fireball->update();
   GameState.particles->draw();
   GameState.popups->draw();
@@ -117,6 +120,7 @@ void runFrame() {
   if (GameState.showFPS && GameState.fpsText[0]) drawText(GameState.screen, 0, 0, GameState.fpsText, FPS_COLOR);
   drawHelpPicture();
   flipScreen();
+  if (GameState.hero->dead) reviveHero();
 }
 
 void waitFrame() {
