@@ -27,13 +27,13 @@ const char* const TEXTURES =
 
 // Run, a wall to jump, a mushroom box, a walker, a pit; a death restarts in the castle level.
 std::string firstLevel() {
-  return std::string(TEXTURES) + "START 0 400 3158 0\nRESTART data/levels/castle\n" + ground(0, 74) +
+  return std::string(TEXTURES) + "START 0 400 3158 0\nRESTART data/levels/castle\n" + closedExits() + ground(0, 74) +
          ground(78, 150) + "::TILES-> BEGIN\n22 79 1\n22 78 1\n::TILES-> END\n" +
          "::BONUS-> BEGIN\n32 77 2\n::BONUS-> END\nMUMPEL 60 79\n";
 }
 
 std::string castleLevel() {
-  return std::string(TEXTURES) + "START 0 400 3158 0\nRESTART data/levels/castle\n" + ground(0, 150) +
+  return std::string(TEXTURES) + "START 0 400 3158 0\nRESTART data/levels/castle\n" + closedExits() + ground(0, 150) +
          "CASTLE 1000 2840 0 data/levels/end 0\n";
 }
 
@@ -46,11 +46,12 @@ class HeroScript : public HeroTest {
     writeLevel("castle", castleLevel());
     writeLevel("end", std::string(TEXTURES) + "START 0 300 3158 0\n" + ground(0, 100));
     GameState.blood = true;
-    GameState.lifes = 3;
+    GameState.lifes = 5;  // a stray death fails the checks below instead of ending the game
     std::srand(11);
   }
   // Holds right (and no other key) until the hero's x reaches the mark.
   void walkTo(float mark) {
+    releaseAllKeys();
     holdKey(SDLK_RIGHT);
     for (int i = 0; i < 1000 && hero().x < mark; ++i) frames(1);
   }
@@ -101,6 +102,7 @@ TEST_F(HeroScript, RunsJumpsGrowsShrinksDiesAndFinishesAtTheCastle) {
   EXPECT_GT(hero().blinkTimer, 0);
 
   const int lifesBefore = GameState.lifes;
+  EXPECT_EQ(lifesBefore, 5) << "no death before the pit";
   walkTo(3050);
   for (int i = 0; i < 300 && GameState.lifes == lifesBefore; ++i) frames(1);
   EXPECT_EQ(GameState.lifes, lifesBefore - 1) << "the pit kills him";
