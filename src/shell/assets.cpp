@@ -33,6 +33,15 @@ const char* const SOUND_FILES[SOUND_COUNT] = {
 
 namespace {
 
+// One blit now encodes the run lengths, which the first blit in a frame would otherwise allocate.
+// The encoding belongs to the destination, so it must be the screen; a single pixel is enough,
+// and the next frame's fill covers it.
+void encodeRunLengths(SDL_Surface* picture) {
+  SDL_Rect one = {0, 0, 1, 1};
+  SDL_Rect at = {0, 0, 0, 0};
+  SDL_BlitSurface(picture, &one, GameState.screen, &at);
+}
+
 SDL_Surface* loadConverted(const char* path) {
   SDL_Surface* loaded = IMG_Load(path);
   if (!loaded) return nullptr;
@@ -40,9 +49,7 @@ SDL_Surface* loadConverted(const char* path) {
   SDL_FreeSurface(loaded);
   if (!converted) return nullptr;
   SDL_SetColorKey(converted, SDL_SRCCOLORKEY | SDL_RLEACCEL, GameState.colorKey);
-  // One blit now encodes the run lengths, which the first blit in a frame would otherwise allocate.
-  SDL_Rect at = {0, 0, 0, 0};
-  SDL_BlitSurface(converted, nullptr, GameState.screen, &at);
+  encodeRunLengths(converted);
   return converted;
 }
 
