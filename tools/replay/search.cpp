@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "session.h"
 
@@ -11,15 +12,17 @@ namespace replay {
 namespace {
 
 constexpr int CHUNK_FRAMES = 8;      // frames decided at a time
-constexpr int AHEAD_FRAMES = 48;     // frames played after a chunk to see a pit or a hit coming
+constexpr int PLAN_FRAMES = 56;      // frames a plan looks ahead, its first chunk included
 constexpr float NEAR_PIXELS = 8;     // ends this close count as equally good
-constexpr float CLEAR_WALK_PIXELS = 150;  // walking the chunk and the look-ahead freely gains about 220
+constexpr float CLEAR_WALK_PIXELS = 150;  // walking a whole plan freely gains about 220
 constexpr int FRAME_LIMIT = 15000;
 constexpr int STUCK_CHUNKS = 120;    // chunks without a new furthest point before giving up
 constexpr float DEATH = -1e9f;
 constexpr float GOAL = 1e9f;
 
-// Moves in the order they are preferred: walking on is tried first, waiting and going back last.
+using Plan = std::vector<unsigned>;  // held keys, frame by frame
+
+// First moves in the order they are preferred: walking on first, waiting and going back last.
 const unsigned MOVES[] = {KEY_RIGHT,
                           KEY_RIGHT | KEY_JUMP,
                           KEY_RIGHT | KEY_FIRE | KEY_JUMP,
@@ -29,14 +32,29 @@ const unsigned MOVES[] = {KEY_RIGHT,
                           KEY_LEFT,
                           KEY_LEFT | KEY_JUMP};
 
-// How a chunk may go on: walking, a walking jump, or standing still.
+// How a plan goes on after its first chunk: walking, a walking jump, a running jump, standing.
 struct Continuation {
   unsigned first;
   int firstFrames;
   unsigned then;
 };
-const Continuation CONTINUATIONS[] = {
-    {KEY_RIGHT, AHEAD_FRAMES, KEY_RIGHT}, {KEY_RIGHT | KEY_JUMP, 20, KEY_RIGHT}, {0, AHEAD_FRAMES, 0}};
+const Continuation CONTINUATIONS[] = {{KEY_RIGHT, PLAN_FRAMES, KEY_RIGHT},
+                                      {KEY_RIGHT | KEY_JUMP, 20, KEY_RIGHT},
+                                      {KEY_RIGHT | KEY_FIRE | KEY_JUMP, 24, KEY_RIGHT | KEY_FIRE},
+                                      {0, PLAN_FRAMES, 0}};
+
+Plan makePlan(unsigned move, const Continuation& next) {
+  Plan plan(CHUNK_FRAMES, move);
+  for (int i = CHUNK_FRAMES; i < PLAN_FRAMES; ++i) plan.push_back(i - CHUNK_FRAMES < next.firstFrames ? next.first : next.then);
+  return plan;
+}
+
+// The rest of a plan after its first chunk, padded to full length with one key set.
+Plan shiftedPlan(const Plan& plan, unsigned padding) {
+  Plan next(plan.begin() + CHUNK_FRAMES, plan.end());
+  next.resize(PLAN_FRAMES, padding);
+  return next;
+}
 
 float judge(const Outcome& outcome) {
   if (outcome.reached) return GOAL - static_cast<float>(outcome.frames);
@@ -44,16 +62,15 @@ float judge(const Outcome& outcome) {
   return outcome.heroX;
 }
 
-// Plays a chunk and a continuation in a forked copy of the game; the copy reports the end.
-float tryAhead(cRun& run, unsigned move, const Continuation& next) {
+// Plays a plan in a forked copy of the game; the copy reports how good the end is.
+float tryPlan(cRun& run, const Plan& plan) {
   int channel[2];
   if (pipe(channel) != 0) return DEATH;
   std::fflush(nullptr);
   pid_t child = fork();
   if (child == 0) {
     close(channel[0]);
-    for (int i = 0; i < CHUNK_FRAMES; ++i) run.step(move);
-    for (int i = 0; i < AHEAD_FRAMES; ++i) run.step(i < next.firstFrames ? next.first : next.then);
+    for (unsigned keys : plan) run.step(keys);
     float value = judge(run.outcome());
     ssize_t written = write(channel[1], &value, sizeof value);
     _exit(written == sizeof value ? 0 : 1);
@@ -66,30 +83,27 @@ float tryAhead(cRun& run, unsigned move, const Continuation& next) {
   return value;
 }
 
-// The best end a move can lead to over the continuations.
-float bestAfter(cRun& run, unsigned move) {
-  float best = DEATH;
-  for (const Continuation& next : CONTINUATIONS) {
-    float value = tryAhead(run, move, next);
-    if (value > best) best = value;
-    if (best >= GOAL / 2) break;
+// Walking on when that stays safe and gains ground; otherwise the plan that ends furthest,
+// counting the rest of the last plan, so a way once found is never lost by re-deciding.
+Plan choosePlan(cRun& run, const Plan& previous) {
+  const Plan walk = makePlan(KEY_RIGHT, CONTINUATIONS[0]);
+  if (tryPlan(run, walk) > run.outcome().heroX + CLEAR_WALK_PIXELS) return walk;
+  std::vector<Plan> plans;
+  if (!previous.empty()) {
+    plans.push_back(shiftedPlan(previous, KEY_RIGHT));
+    plans.push_back(shiftedPlan(previous, 0));
   }
-  return best;
-}
-
-// Walking on when that stays safe and gains ground; otherwise the move whose best continuation
-// ends furthest, and of moves about as good the preferred one.
-unsigned chooseMove(cRun& run) {
-  if (tryAhead(run, KEY_RIGHT, CONTINUATIONS[0]) > run.outcome().heroX + CLEAR_WALK_PIXELS) return KEY_RIGHT;
-  float values[sizeof MOVES / sizeof MOVES[0]];
+  for (unsigned move : MOVES)
+    for (const Continuation& next : CONTINUATIONS) plans.push_back(makePlan(move, next));
+  std::vector<float> values;
   float best = DEATH;
-  for (size_t i = 0; i < sizeof MOVES / sizeof MOVES[0]; ++i) {
-    values[i] = bestAfter(run, MOVES[i]);
-    if (values[i] > best) best = values[i];
+  for (const Plan& plan : plans) {
+    values.push_back(tryPlan(run, plan));
+    if (values.back() > best) best = values.back();
   }
-  for (size_t i = 0; i < sizeof MOVES / sizeof MOVES[0]; ++i)
-    if (values[i] >= best - NEAR_PIXELS) return MOVES[i];
-  return MOVES[0];
+  for (size_t i = 0; i < plans.size(); ++i)
+    if (values[i] >= best - NEAR_PIXELS) return plans[i];
+  return walk;
 }
 
 }  // namespace
@@ -99,10 +113,13 @@ bool searchInputs(Script& script, void (*progress)(const Script&, const Outcome&
   cRun run(script);
   float furthest = run.outcome().heroX;
   int chunksSinceProgress = 0;
+  Plan plan;
   while (!run.outcome().over && script.frameCount() < FRAME_LIMIT && chunksSinceProgress < STUCK_CHUNKS) {
-    unsigned move = chooseMove(run);
-    for (int i = 0; i < CHUNK_FRAMES; ++i) run.step(move);
-    script.append(move, CHUNK_FRAMES);
+    plan = choosePlan(run, plan);
+    for (int i = 0; i < CHUNK_FRAMES; ++i) {
+      run.step(plan[i]);
+      script.append(plan[i]);
+    }
     if (run.outcome().heroX > furthest + 1) {
       furthest = run.outcome().heroX;
       chunksSinceProgress = 0;
