@@ -12,36 +12,31 @@ namespace replay {
 namespace {
 
 constexpr int CHUNK_FRAMES = 8;      // frames decided at a time
-constexpr int PLAN_FRAMES = 56;      // frames a plan looks ahead, its first chunk included
+constexpr int PLAN_FRAMES = 48;      // frames a plan looks ahead, its first chunk included
 constexpr float NEAR_PIXELS = 8;     // ends this close count as equally good
-constexpr float CLEAR_WALK_PIXELS = 150;  // walking a whole plan freely gains about 220
+constexpr float CLEAR_WALK_PIXELS = 150;  // walking a whole plan freely gains about 190
+constexpr float CLEAR_FOLLOW_PIXELS = 100;  // the rest of the last plan still gains this much
 constexpr int FRAME_LIMIT = 15000;
 constexpr int STUCK_CHUNKS = 120;    // chunks without a new furthest point before giving up
 constexpr float DEATH = -1e9f;
+// Feet below the top of row 98, the lowest floor of the shipped levels: falling into a pit.
+constexpr float PIT_FEET = 98 * 40 + 8;
 constexpr float GOAL = 1e9f;
 
 using Plan = std::vector<unsigned>;  // held keys, frame by frame
 
-// First moves in the order they are preferred: walking on first, waiting and going back last.
-const unsigned MOVES[] = {KEY_RIGHT,
-                          KEY_RIGHT | KEY_JUMP,
-                          KEY_RIGHT | KEY_FIRE | KEY_JUMP,
-                          KEY_RIGHT | KEY_FIRE,
-                          KEY_JUMP,
-                          0,
-                          KEY_LEFT,
-                          KEY_LEFT | KEY_JUMP};
+// First moves in the order they are preferred: walking on first, waiting, going back and down last.
+const unsigned MOVES[] = {KEY_RIGHT, KEY_RIGHT | KEY_JUMP, KEY_RIGHT | KEY_FIRE | KEY_JUMP, KEY_RIGHT | KEY_FIRE, 0,
+                          KEY_LEFT, KEY_DOWN};
 
-// How a plan goes on after its first chunk: walking, a walking jump, a running jump, standing.
+// How a plan goes on after its first chunk: walking, a walking jump, standing.
 struct Continuation {
   unsigned first;
   int firstFrames;
   unsigned then;
 };
-const Continuation CONTINUATIONS[] = {{KEY_RIGHT, PLAN_FRAMES, KEY_RIGHT},
-                                      {KEY_RIGHT | KEY_JUMP, 20, KEY_RIGHT},
-                                      {KEY_RIGHT | KEY_FIRE | KEY_JUMP, 24, KEY_RIGHT | KEY_FIRE},
-                                      {0, PLAN_FRAMES, 0}};
+const Continuation CONTINUATIONS[] = {
+    {KEY_RIGHT, PLAN_FRAMES, KEY_RIGHT}, {KEY_RIGHT | KEY_JUMP, 20, KEY_RIGHT}, {0, PLAN_FRAMES, 0}};
 
 Plan makePlan(unsigned move, const Continuation& next) {
   Plan plan(CHUNK_FRAMES, move);
@@ -58,7 +53,7 @@ Plan shiftedPlan(const Plan& plan, unsigned padding) {
 
 float judge(const Outcome& outcome) {
   if (outcome.reached) return GOAL - static_cast<float>(outcome.frames);
-  if (outcome.died) return DEATH;
+  if (outcome.died || outcome.heroFeet > PIT_FEET) return DEATH;
   return outcome.heroX;
 }
 
@@ -85,16 +80,23 @@ float tryPlan(cRun& run, const Plan& plan) {
 
 // Walking on when that stays safe and gains ground; otherwise the plan that ends furthest,
 // counting the rest of the last plan, so a way once found is never lost by re-deciding.
-Plan choosePlan(cRun& run, const Plan& previous) {
-  const Plan walk = makePlan(KEY_RIGHT, CONTINUATIONS[0]);
-  if (tryPlan(run, walk) > run.outcome().heroX + CLEAR_WALK_PIXELS) return walk;
+// An exit pipe may need the down key held on its top.
+const Continuation DUCK_INTO_PIPE = {KEY_DOWN, PLAN_FRAMES, KEY_DOWN};
+
+Plan choosePlan(cRun& run, const Plan& previous, bool goalIsExit) {
+  const float here = run.outcome().heroX;
   std::vector<Plan> plans;
   if (!previous.empty()) {
     plans.push_back(shiftedPlan(previous, KEY_RIGHT));
+    if (tryPlan(run, plans.back()) > here + CLEAR_FOLLOW_PIXELS) return plans.back();
     plans.push_back(shiftedPlan(previous, 0));
   }
-  for (unsigned move : MOVES)
+  const Plan walk = makePlan(KEY_RIGHT, CONTINUATIONS[0]);
+  if (tryPlan(run, walk) > here + CLEAR_WALK_PIXELS) return walk;
+  for (unsigned move : MOVES) {
     for (const Continuation& next : CONTINUATIONS) plans.push_back(makePlan(move, next));
+    if (goalIsExit) plans.push_back(makePlan(move, DUCK_INTO_PIPE));
+  }
   std::vector<float> values;
   float best = DEATH;
   for (const Plan& plan : plans) {
@@ -115,7 +117,7 @@ bool searchInputs(Script& script, void (*progress)(const Script&, const Outcome&
   int chunksSinceProgress = 0;
   Plan plan;
   while (!run.outcome().over && script.frameCount() < FRAME_LIMIT && chunksSinceProgress < STUCK_CHUNKS) {
-    plan = choosePlan(run, plan);
+    plan = choosePlan(run, plan, !script.goalIsCastle);
     for (int i = 0; i < CHUNK_FRAMES; ++i) {
       run.step(plan[i]);
       script.append(plan[i]);

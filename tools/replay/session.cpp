@@ -143,6 +143,7 @@ void cRun::frame() {
   result.score = GameState.score;
   result.heroX = GameState.hero->x;
   result.heroY = GameState.hero->y;
+  result.heroFeet = GameState.hero->y + static_cast<float>(GameState.hero->height);
   if (GameState.lifes < lifes) {
     result.died = true;
     result.over = true;

@@ -20,6 +20,7 @@ struct Outcome {
   int score = 0;
   float heroX = 0;
   float heroY = 0;
+  float heroFeet = 0;  // heroY plus his height
 };
 
 // One attempt at a level: loads it fresh with a new hero and the script's seed.
