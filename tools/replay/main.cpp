@@ -5,10 +5,12 @@
 //       status 1 when one does not reach its goal. --shots saves a BMP every N frames (default 100).
 //   replay GAMEDIR record LEVEL SCRIPT [--goal-exit PATH]
 //       opens a window (under X) and records the arrow keys, Ctrl and Space while you play.
-//   replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N]
-//       looks for inputs that reach the goal and writes them as a script.
+//   replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut FRAMES]]
+//       looks for inputs that reach the goal and writes them as a script; --from keeps the
+//       keys of an earlier script (its first FRAMES frames) and searches on from there.
 //   replay GAMEDIR demo FRAMES --shots DIR [--every N]
 //       runs the menu's demo scene for FRAMES frames and saves screenshots.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -47,6 +49,8 @@ struct Options {
   int every = DEFAULT_SHOT_INTERVAL;
   std::string goalExit;
   unsigned seed = 1;
+  std::string fromScript;  // search: go on from this script's keys
+  int cut = 0;             // search: only its first frames
 };
 
 bool readOptions(int argc, char** argv, int first, Options& options) {
@@ -59,6 +63,10 @@ bool readOptions(int argc, char** argv, int first, Options& options) {
       options.every = std::max(1, std::atoi(argv[++i]));
     else if (word == "--goal-exit" && hasValue)
       options.goalExit = argv[++i];
+    else if (word == "--from" && hasValue)
+      options.fromScript = fs::absolute(argv[++i]).string();
+    else if (word == "--cut" && hasValue)
+      options.cut = std::atoi(argv[++i]);
     else if (word == "--seed" && hasValue)
       options.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     else if (word.rfind("--", 0) == 0)
@@ -151,8 +159,23 @@ int recordScript(const Options& options) {
 
 int searchScript(const Options& options) {
   replay::Script script = scriptFor(options, options.arguments[0]);
-  bool found = replay::searchInputs(script, [](const replay::Script& sofar, const replay::Outcome& outcome) {
+  int prefixFrames = 0;
+  if (!options.fromScript.empty()) {
+    std::string text, error;
+    replay::Script prefix;
+    if (!readText(options.fromScript, text) || !replay::parseScript(text, prefix, error)) {
+      say(options.fromScript + ": cannot read the script " + error);
+      return 1;
+    }
+    script.steps = prefix.steps;
+    prefixFrames = options.cut > 0 ? std::min(options.cut, prefix.frameCount()) : prefix.frameCount();
+  }
+  // The script so far is written now and then, so a long search can be cut short and resumed.
+  static std::string scriptPath;
+  scriptPath = options.arguments[1];
+  bool found = replay::searchInputs(script, prefixFrames, [](const replay::Script& sofar, const replay::Outcome& outcome) {
     if (sofar.steps.empty() || sofar.frameCount() % 240 != 0) return;
+    writeText(scriptPath, replay::writeScript(sofar));
     say("  frame " + std::to_string(sofar.frameCount()) + ": hero at x " + std::to_string(int(outcome.heroX)) +
         ", y " + std::to_string(int(outcome.heroY)));
   });
@@ -185,7 +208,7 @@ int runDemo(const Options& options) {
 int usage() {
   std::cerr << "usage: replay GAMEDIR play SCRIPT... [--shots DIR] [--every N]\n"
                "       replay GAMEDIR record LEVEL SCRIPT [--goal-exit PATH]\n"
-               "       replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N]\n"
+               "       replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut N]]\n"
                "       replay GAMEDIR demo FRAMES --shots DIR [--every N]\n";
   return 2;
 }

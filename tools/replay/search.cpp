@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "level/level.h"
 #include "session.h"
+#include "shell/gamestate.h"
 
 namespace replay {
 namespace {
@@ -19,6 +21,7 @@ constexpr float CLEAR_FOLLOW_PIXELS = 100;  // the rest of the last plan still g
 constexpr int FRAME_LIMIT = 15000;
 constexpr int STUCK_CHUNKS = 120;    // chunks without a new furthest point before giving up
 constexpr float DEATH = -1e9f;
+constexpr int CASTLE_FLAG_REACH = 60;  // the flag is touched within the castle's first 70 pixels
 // Feet below the top of row 98, the lowest floor of the shipped levels: falling into a pit.
 constexpr float PIT_FEET = 98 * 40 + 8;
 constexpr float GOAL = 1e9f;
@@ -51,14 +54,21 @@ Plan shiftedPlan(const Plan& plan, unsigned padding) {
   return next;
 }
 
-float judge(const Outcome& outcome) {
+// What the search aims at. Past the castle's flag nothing more is gained: the way on is to
+// jump at the flag.
+struct Aim {
+  bool exitPipe = false;
+  float furthestUseful = GOAL;
+};
+
+float judge(const Outcome& outcome, const Aim& aim) {
   if (outcome.reached) return GOAL - static_cast<float>(outcome.frames);
   if (outcome.died || outcome.heroFeet > PIT_FEET) return DEATH;
-  return outcome.heroX;
+  return outcome.heroX < aim.furthestUseful ? outcome.heroX : aim.furthestUseful;
 }
 
 // Plays a plan in a forked copy of the game; the copy reports how good the end is.
-float tryPlan(cRun& run, const Plan& plan) {
+float tryPlan(cRun& run, const Plan& plan, const Aim& aim) {
   int channel[2];
   if (pipe(channel) != 0) return DEATH;
   std::fflush(nullptr);
@@ -66,7 +76,7 @@ float tryPlan(cRun& run, const Plan& plan) {
   if (child == 0) {
     close(channel[0]);
     for (unsigned keys : plan) run.step(keys);
-    float value = judge(run.outcome());
+    float value = judge(run.outcome(), aim);
     ssize_t written = write(channel[1], &value, sizeof value);
     _exit(written == sizeof value ? 0 : 1);
   }
@@ -83,24 +93,24 @@ float tryPlan(cRun& run, const Plan& plan) {
 // An exit pipe may need the down key held on its top.
 const Continuation DUCK_INTO_PIPE = {KEY_DOWN, PLAN_FRAMES, KEY_DOWN};
 
-Plan choosePlan(cRun& run, const Plan& previous, bool goalIsExit) {
+Plan choosePlan(cRun& run, const Plan& previous, const Aim& aim) {
   const float here = run.outcome().heroX;
   std::vector<Plan> plans;
   if (!previous.empty()) {
     plans.push_back(shiftedPlan(previous, KEY_RIGHT));
-    if (tryPlan(run, plans.back()) > here + CLEAR_FOLLOW_PIXELS) return plans.back();
+    if (tryPlan(run, plans.back(), aim) > here + CLEAR_FOLLOW_PIXELS) return plans.back();
     plans.push_back(shiftedPlan(previous, 0));
   }
   const Plan walk = makePlan(KEY_RIGHT, CONTINUATIONS[0]);
-  if (tryPlan(run, walk) > here + CLEAR_WALK_PIXELS) return walk;
+  if (tryPlan(run, walk, aim) > here + CLEAR_WALK_PIXELS) return walk;
   for (unsigned move : MOVES) {
     for (const Continuation& next : CONTINUATIONS) plans.push_back(makePlan(move, next));
-    if (goalIsExit) plans.push_back(makePlan(move, DUCK_INTO_PIPE));
+    if (aim.exitPipe) plans.push_back(makePlan(move, DUCK_INTO_PIPE));
   }
   std::vector<float> values;
   float best = DEATH;
   for (const Plan& plan : plans) {
-    values.push_back(tryPlan(run, plan));
+    values.push_back(tryPlan(run, plan, aim));
     if (values.back() > best) best = values.back();
   }
   for (size_t i = 0; i < plans.size(); ++i)
@@ -110,14 +120,23 @@ Plan choosePlan(cRun& run, const Plan& previous, bool goalIsExit) {
 
 }  // namespace
 
-bool searchInputs(Script& script, void (*progress)(const Script&, const Outcome&)) {
+bool searchInputs(Script& script, int prefixFrames, void (*progress)(const Script&, const Outcome&)) {
+  Script prefix = script;
   script.steps.clear();
   cRun run(script);
+  for (int frame = 0; frame < prefixFrames && !run.outcome().over; ++frame) {
+    run.step(prefix.keysAt(frame));
+    script.append(prefix.keysAt(frame));
+  }
+  Aim aim;
+  aim.exitPipe = !script.goalIsCastle;
+  const tCastle& castle = GameState.level->castle;
+  if (script.goalIsCastle && castle.present) aim.furthestUseful = static_cast<float>(castle.x + CASTLE_FLAG_REACH);
   float furthest = run.outcome().heroX;
   int chunksSinceProgress = 0;
   Plan plan;
   while (!run.outcome().over && script.frameCount() < FRAME_LIMIT && chunksSinceProgress < STUCK_CHUNKS) {
-    plan = choosePlan(run, plan, !script.goalIsCastle);
+    plan = choosePlan(run, plan, aim);
     for (int i = 0; i < CHUNK_FRAMES; ++i) {
       run.step(plan[i]);
       script.append(plan[i]);
