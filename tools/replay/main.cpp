@@ -1,0 +1,251 @@
+// replay: plays recorded runs through levels with the real game, headless and in virtual time.
+//
+//   replay GAMEDIR play SCRIPT... [--shots DIR] [--every N]
+//       replays each script; prints whether the goal was reached, the frames and the score;
+//       status 1 when one does not reach its goal. --shots saves a BMP every N frames (default 100).
+//   replay GAMEDIR record LEVEL SCRIPT [--goal-exit PATH]
+//       opens a window (under X) and records the arrow keys, Ctrl and Space while you play.
+//   replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut FRAMES]]
+//       looks for inputs that reach the goal and writes them as a script; --from keeps the
+//       keys of an earlier script (its first FRAMES frames) and searches on from there.
+//   replay GAMEDIR demo FRAMES --shots DIR [--every N]
+//       runs the menu's demo scene for FRAMES frames and saves screenshots.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/menu.h"
+#include "level/level.h"
+#include "player/player.h"
+#include "replayscript.h"
+#include "search.h"
+#include "session.h"
+#include "shell/gamestate.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+FILE* report = nullptr;
+
+void say(const std::string& line) {
+  std::fputs((line + "\n").c_str(), report);
+  std::fflush(report);
+}
+
+constexpr int DEFAULT_SHOT_INTERVAL = 100;
+constexpr const char* MENU_LEVEL = "data/levels/menulevel";
+
+struct Options {
+  std::vector<std::string> arguments;
+  std::string shotsDir;
+  int every = DEFAULT_SHOT_INTERVAL;
+  std::string goalExit;
+  unsigned seed = 1;
+  std::string fromScript;  // search: go on from this script's keys
+  int cut = 0;             // search: only its first frames
+};
+
+bool readOptions(int argc, char** argv, int first, Options& options) {
+  for (int i = first; i < argc; ++i) {
+    std::string word = argv[i];
+    bool hasValue = i + 1 < argc;
+    if (word == "--shots" && hasValue)
+      options.shotsDir = argv[++i];
+    else if (word == "--every" && hasValue)
+      options.every = std::max(1, std::atoi(argv[++i]));
+    else if (word == "--goal-exit" && hasValue)
+      options.goalExit = argv[++i];
+    else if (word == "--from" && hasValue)
+      options.fromScript = fs::absolute(argv[++i]).string();
+    else if (word == "--cut" && hasValue)
+      options.cut = std::atoi(argv[++i]);
+    else if (word == "--seed" && hasValue)
+      options.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    else if (word.rfind("--", 0) == 0)
+      return false;
+    else
+      options.arguments.push_back(word);
+  }
+  return true;
+}
+
+bool readText(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return true;
+}
+
+void saveShot(const Options& options, const std::string& name, int frame) {
+  if (options.shotsDir.empty() || frame % options.every != 0) return;
+  char file[64];
+  std::snprintf(file, sizeof file, "%s-%05d.bmp", name.c_str(), frame);
+  replay::saveScreen((fs::path(options.shotsDir) / file).string());
+}
+
+std::string describe(const replay::Script& script, const replay::Outcome& outcome) {
+  std::ostringstream out;
+  const char* goal = script.goalIsCastle ? "the castle" : "the exit pipe";
+  if (outcome.reached)
+    out << "reached " << goal << " in " << outcome.frames << " frames, score " << outcome.score;
+  else if (outcome.died)
+    out << "died at frame " << outcome.frames;
+  else
+    out << "did not reach " << goal << " in " << outcome.frames << " frames";
+  if (!outcome.reached) out << " (hero at x " << int(outcome.heroX) << ", y " << int(outcome.heroY) << ")";
+  return out.str();
+}
+
+int playScripts(const Options& options) {
+  int failures = 0;
+  for (const std::string& path : options.arguments) {
+    std::string text, error;
+    replay::Script script;
+    if (!readText(path, text) || !replay::parseScript(text, script, error)) {
+      say(path + ": cannot read the script " + error);
+      ++failures;
+      continue;
+    }
+    std::string name = fs::path(path).stem().string();
+    replay::cRun run(script);
+    for (int frame = 0; frame < script.frameCount() && !run.outcome().over; ++frame) {
+      run.step(script.keysAt(frame));
+      saveShot(options, name, frame + 1);
+    }
+    say(path + ": " + describe(script, run.outcome()));
+    if (!run.outcome().reached) ++failures;
+  }
+  return failures == 0 ? 0 : 1;
+}
+
+replay::Script scriptFor(const Options& options, const std::string& level) {
+  replay::Script script;
+  script.level = level;
+  script.seed = options.seed;
+  if (!options.goalExit.empty()) {
+    script.goalIsCastle = false;
+    script.goalPath = options.goalExit;
+  }
+  return script;
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  return static_cast<bool>(out << text);
+}
+
+int recordScript(const Options& options) {
+  replay::Script script = scriptFor(options, options.arguments[0]);
+  replay::cRun run(script);
+  // A player closing the window ends the program inside the frame: the file is kept current.
+  while (!run.outcome().over) {
+    script.append(run.stepFromKeyboard());
+    if (script.frameCount() % 70 == 0) writeText(options.arguments[1], replay::writeScript(script));
+  }
+  writeText(options.arguments[1], replay::writeScript(script));
+  say(options.arguments[1] + ": " + describe(script, run.outcome()));
+  return run.outcome().reached ? 0 : 1;
+}
+
+int searchScript(const Options& options) {
+  replay::Script script = scriptFor(options, options.arguments[0]);
+  int prefixFrames = 0;
+  if (!options.fromScript.empty()) {
+    std::string text, error;
+    replay::Script prefix;
+    if (!readText(options.fromScript, text) || !replay::parseScript(text, prefix, error)) {
+      say(options.fromScript + ": cannot read the script " + error);
+      return 1;
+    }
+    script.steps = prefix.steps;
+    prefixFrames = options.cut > 0 ? std::min(options.cut, prefix.frameCount()) : prefix.frameCount();
+  }
+  // The script so far is written now and then, so a long search can be cut short and resumed.
+  static std::string scriptPath;
+  scriptPath = options.arguments[1];
+  bool found = replay::searchInputs(script, prefixFrames, [](const replay::Script& sofar, const replay::Outcome& outcome) {
+    if (sofar.steps.empty() || sofar.frameCount() % 240 != 0) return;
+    writeText(scriptPath, replay::writeScript(sofar));
+    say("  frame " + std::to_string(sofar.frameCount()) + ": hero at x " + std::to_string(int(outcome.heroX)) +
+        ", y " + std::to_string(int(outcome.heroY)));
+  });
+  writeText(options.arguments[1], replay::writeScript(script));
+  say(options.arguments[1] + ": " + (found ? "found" : "no way found") + ", " + std::to_string(script.frameCount()) +
+      " frames");
+  return found ? 0 : 1;
+}
+
+// The menu's own frame over the demo scene, as the game shows it before the first game.
+int runDemo(const Options& options) {
+  int frames = std::atoi(options.arguments[0].c_str());
+  initMenu();
+  GameState.gameStarted = false;
+  GameState.gameInProgress = false;
+  GameState.level->create(MENU_LEVEL, 0);
+  for (int frame = 1; frame <= frames; ++frame) {
+    menuFrame();
+    saveShot(options, "demo", frame);
+    if (frame % options.every == 0)
+      say("  frame " + std::to_string(GameState.demoFrame) + ": hero at x " + std::to_string(int(GameState.hero->x)) +
+          ", y " + std::to_string(int(GameState.hero->y)) + ", power " + std::to_string(GameState.hero->power));
+  }
+  say("demo: " + std::to_string(frames) + " frames, hero at x " + std::to_string(int(GameState.hero->x)) + ", y " +
+      std::to_string(int(GameState.hero->y)) + ", power " + std::to_string(GameState.hero->power) + ", score " +
+      std::to_string(GameState.score));
+  return 0;
+}
+
+int usage() {
+  std::cerr << "usage: replay GAMEDIR play SCRIPT... [--shots DIR] [--every N]\n"
+               "       replay GAMEDIR record LEVEL SCRIPT [--goal-exit PATH]\n"
+               "       replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut N]]\n"
+               "       replay GAMEDIR demo FRAMES --shots DIR [--every N]\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) return usage();
+  std::string gameDir = argv[1], mode = argv[2];
+  Options options;
+  if (!readOptions(argc, argv, 3, options)) return usage();
+  if (!options.shotsDir.empty()) {
+    options.shotsDir = fs::absolute(options.shotsDir).string();
+    fs::create_directories(options.shotsDir);
+  }
+  // The game runs in a folder of its own: file arguments are made absolute first.
+  if (mode == "play")
+    for (std::string& argument : options.arguments) argument = fs::absolute(argument).string();
+  if ((mode == "record" || mode == "search") && options.arguments.size() == 2)
+    options.arguments[1] = fs::absolute(options.arguments[1]).string();
+  bool known = (mode == "play" && !options.arguments.empty()) ||
+               ((mode == "record" || mode == "search") && options.arguments.size() == 2) ||
+               (mode == "demo" && options.arguments.size() == 1);
+  if (!known) return usage();
+  // The game logs every picture it loads: that goes to /dev/null, the results to the real output.
+  report = fdopen(dup(fileno(stdout)), "w");
+  if (!report || !std::freopen("/dev/null", "w", stdout)) return 1;
+  std::string error;
+  if (!replay::startGame(gameDir, mode != "record", error)) {
+    std::cerr << "replay: " << error << "\n";
+    return 1;
+  }
+  int status = mode == "play"     ? playScripts(options)
+               : mode == "record" ? recordScript(options)
+               : mode == "search" ? searchScript(options)
+                                  : runDemo(options);
+  replay::stopGame();
+  std::fclose(report);
+  return status;
+}

@@ -1,0 +1,158 @@
+#include "session.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "level/level.h"
+#include "player/player.h"
+#include "shell/assets.h"
+#include "shell/clock.h"
+#include "shell/frame.h"
+#include "shell/gamestate.h"
+
+namespace fs = std::filesystem;
+
+namespace replay {
+namespace {
+
+// Enough tries that a death shows as one lost life instead of the game-over menu.
+constexpr int REPLAY_LIFES = 99;
+constexpr int GAME_HERO_FALL_LIMIT = 8;
+constexpr const char* SAVE_FILE = "save.sav";
+
+struct HeroKey {
+  Key key;
+  SDLKey sym;
+};
+constexpr HeroKey HERO_KEYS[] = {{KEY_LEFT, SDLK_LEFT},
+                                 {KEY_RIGHT, SDLK_RIGHT},
+                                 {KEY_DOWN, SDLK_DOWN},
+                                 {KEY_FIRE, SDLK_LCTRL},
+                                 {KEY_JUMP, SDLK_SPACE}};
+
+fs::path sandbox;
+
+// A working folder whose data/ links to every entry of the game's data except the save file.
+bool makeSandbox(const std::string& gameDir, std::string& error) {
+  fs::path data = fs::absolute(fs::path(gameDir) / "data");
+  if (!fs::is_directory(data)) {
+    error = data.string() + " is not the game's data folder (build the game first)";
+    return false;
+  }
+  char pattern[] = "/tmp/tumbro-replay-XXXXXX";
+  if (!mkdtemp(pattern)) {
+    error = "cannot make a temporary folder";
+    return false;
+  }
+  sandbox = pattern;
+  fs::create_directories(sandbox / "data");
+  fs::create_directories(sandbox / "screenshots");
+  for (const fs::directory_entry& entry : fs::directory_iterator(data))
+    if (entry.path().filename() != SAVE_FILE) fs::create_symlink(entry.path(), sandbox / "data" / entry.path().filename());
+  fs::current_path(sandbox);
+  return true;
+}
+
+void holdKeys(unsigned keys) {
+  for (const HeroKey& hero : HERO_KEYS) GameState.keyState[hero.sym] = (keys & hero.key) ? 1 : 0;
+}
+
+unsigned heldKeys() {
+  unsigned keys = 0;
+  for (const HeroKey& hero : HERO_KEYS)
+    if (GameState.keyState[hero.sym]) keys |= hero.key;
+  return keys;
+}
+
+}  // namespace
+
+bool startGame(const std::string& gameDir, bool headless, std::string& error) {
+  if (!makeSandbox(gameDir, error)) return false;
+  if (headless) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  GameState.screen = SDL_SetVideoMode(SCREEN_W, SCREEN_H, 32, headless ? SDL_SWSURFACE : SDL_HWSURFACE);
+  if (!GameState.screen) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_WM_SetCaption("Tumbro replay", nullptr);
+  GameState.colorKey = SDL_MapRGB(GameState.screen->format, 255, 0, 255);
+  GameState.keyState = SDL_GetKeyState(nullptr);
+  clockUseVirtual(headless);
+  GameState.soundMode = 0;
+  GameState.pixelation = false;
+  GameState.fullscreen = false;
+  loadAssets();
+  GameState.gameKeysSet = true;
+  GameState.gameStarted = true;
+  GameState.gameInProgress = true;
+  return true;
+}
+
+void stopGame() {
+  SDL_Quit();
+  std::error_code ignored;
+  if (!sandbox.empty()) fs::remove_all(sandbox, ignored);
+}
+
+cRun::cRun(const Script& runScript) : script(runScript) {
+  std::srand(script.seed);
+  delete GameState.hero;
+  GameState.hero = new cPlayer(SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_LCTRL, SDLK_SPACE, GAME_HERO_FALL_LIMIT);
+  GameState.score = 0;
+  GameState.coins = 0;
+  GameState.lifes = REPLAY_LIFES;
+  holdKeys(0);
+  GameState.level->create(script.level.c_str(), script.start);
+}
+
+void cRun::step(unsigned keys) {
+  if (result.over) return;
+  holdKeys(keys);
+  frame();
+}
+
+unsigned cRun::stepFromKeyboard() {
+  if (result.over) return 0;
+  SDL_PumpEvents();
+  unsigned keys = heldKeys();
+  frame();
+  return keys;
+}
+
+// The goal is seen as the level the castle or the named pipe leads to being loaded.
+void cRun::frame() {
+  const cLevel& level = *GameState.level;
+  const std::string before = level.levelPath;
+  const std::string castleTarget = level.castle.present ? level.castle.nextPath : "";
+  const int lifes = GameState.lifes;
+  runFrame();
+  waitFrame();
+  ++result.frames;
+  const std::string after = level.levelPath;
+  result.score = GameState.score;
+  result.heroX = GameState.hero->x;
+  result.heroY = GameState.hero->y;
+  result.heroFeet = GameState.hero->y + static_cast<float>(GameState.hero->height);
+  if (GameState.lifes < lifes) {
+    result.died = true;
+    result.over = true;
+  } else if (after != before) {
+    result.reached = script.goalIsCastle ? (!castleTarget.empty() && after == castleTarget) : after == script.goalPath;
+    result.over = result.reached;
+  }
+}
+
+bool saveScreen(const std::string& path) { return SDL_SaveBMP(GameState.screen, path.c_str()) == 0; }
+
+}  // namespace replay
