@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "enemies/brett.h"
+#include "enemies/cannon.h"
+#include "enemies/killerblume.h"
 #include "items/particles.h"
 #include "items/scorepopups.h"
 #include "player/blood.h"
@@ -67,6 +70,9 @@ void playMusic(const char* name) {
 void loadSounds() {
   for (int id = 0; id < SOUND_COUNT; ++id) GameState.sounds[id] = Mix_LoadWAV(SOUND_FILES[id]);
   GameState.helpPicture = loadImage("data/gfx/story/help.png");
+  cCannon::loadPictures();
+  cKillerBlume::loadPictures();
+  cBrett::loadPictures();
   GameState.starMusic = Mix_LoadMUS("data/sfx/star.mid");
 }
 

@@ -6,6 +6,11 @@
 
 #include "frontend/menu.h"
 #include "frontend/messagebox.h"
+#include "enemies/brett.h"
+#include "enemies/cannon.h"
+#include "enemies/firecircle.h"
+#include "enemies/graxor.h"
+#include "enemies/killerblume.h"
 #include "items/particles.h"
 #include "items/scorepopups.h"
 #include "player/blood.h"
@@ -89,8 +94,13 @@ void runFrame() {
   while (SDL_PollEvent(&GameState.event)) handleEvent(GameState.event);
   handleKeys();
   SDL_FillRect(GameState.screen, nullptr, 0);
+  for (cKillerBlume* plant : GameState.killerBlumes) plant->update();
   GameState.fires->update();
+  for (cFireCircle* circle : GameState.fireCircles) circle->update();
+  for (cCannon* cannon : GameState.cannons) cannon->update();
+  for (cBrett* platform : GameState.bretts) platform->update();
   if (GameState.blood && GameState.hero->starTimer == 0) GameState.bloodDrops->update();
+  if (GameState.graxor) GameState.graxor->update();
   GameState.particles->draw();
   GameState.popups->draw();
   drawHud();

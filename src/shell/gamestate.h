@@ -41,6 +41,8 @@ constexpr int LEVEL_LIST_LINE = 150;   // a level-list line holds at most 149 ch
 constexpr int INI_PATH_SIZE = 261;
 constexpr int CHEAT_BUFFER_SIZE = 10;  // 9 letters and the terminator
 constexpr int FPS_TEXT_SIZE = 10;
+constexpr int KILLER_BLUME_PICTURES = 2;
+constexpr int CANNON_PICTURES = 3;  // the cannon, its bullet flying right, flying left
 
 struct tGameState {
   // Settings (startup): read from the INI file, written back at shutdown.
@@ -113,6 +115,11 @@ struct tGameState {
   ObjectList<cBrett, OBJECT_LIST_CAPACITY> bretts;
   ObjectList<cMumpelBig, BIG_WALKER_CAPACITY> mumpelBigs;
   cGraxor* graxor = nullptr;
+
+  // Pictures shared by every hazard of a kind (hazards), loaded once at start-up.
+  SDL_Surface* killerBlumePictures[KILLER_BLUME_PICTURES] = {};
+  SDL_Surface* cannonPictures[CANNON_PICTURES] = {};
+  SDL_Surface* brettPicture = nullptr;
 };
 
 extern tGameState GameState;
