@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 
+#include "level/collision.h"
+#include "level/level.h"
 #include "player/pixels.h"
+#include "player/player.h"
 #include "shell/assets.h"
 #include "shell/gamestate.h"
 
@@ -57,11 +60,13 @@ void cFires::animateFlame() {
 
 void cFires::drawFires(SDL_Surface* flame) {
   for (int i = 0; i < count; ++i) {
-    drawRect.x = static_cast<Sint16>(fireX[i] - GameState.scrollX);
-    drawRect.y = static_cast<Sint16>(fireY[i] - GameState.scrollY);
+    drawRect.x = screenCoord(fireX[i] - GameState.scrollX);
+    drawRect.y = screenCoord(fireY[i] - GameState.scrollY);
     drawRect.w = FIRE_BOX;
     drawRect.h = FIRE_BOX;
+    if (!rectsOverlap(drawRect, GameState.level->viewRect)) continue;
     if (flame) SDL_BlitSurface(flame, nullptr, GameState.screen, &drawRect);
+    if (rectsOverlap(drawRect, GameState.hero->rect)) hitHero();
   }
 }
 
