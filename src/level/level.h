@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 constexpr int TILE_SIZE = 40;
 constexpr int LEVEL_COLUMNS = 400;
 constexpr int LEVEL_ROWS = 100;
@@ -18,7 +20,29 @@ constexpr int SCENERY_ENTRIES = 40;      // 0 to 19 bushes, 20 to 39 clouds
 constexpr int START_ENTRIES = 5;
 constexpr int LEVEL_PATH_SIZE = 100;     // paths of up to 99 characters
 constexpr int LEVEL_LINE_LIMIT = 669;    // longer lines end the reading
+constexpr int LEVEL_LINE_SIZE = LEVEL_LINE_LIMIT + 1;
+constexpr int MAX_LINE_TOKENS = LEVEL_LINE_SIZE / 2;  // tokens are separated by at least one space
+// A load can run inside a load (the ending returns to the menu, the save file loads a level):
+// each depth keeps its own line's tokens.
+constexpr int TOKEN_DEPTH = 8;
+// Numbers are held to this size when read, so cell and pixel arithmetic on them cannot overflow.
+constexpr int TOKEN_NUMBER_LIMIT = 50000000;
+constexpr int MAX_FIRE_CIRCLE_BALLS = 40;  // FIRECIRCLE's n is held to 0..40 when read
+constexpr int MAX_HAMMERS = 30;            // GRAXOR's h is held to 0..30 when read
 constexpr Uint32 TEARDOWN_BG_COLOR = 2000003;
+constexpr int BACKGROUND_COLOR_X = 300;  // the background's bottom-middle pixel sets bgColor
+constexpr int BACKGROUND_COLOR_Y = 479;
+constexpr float COIN_FIRST_FRAME = 10.0f;
+constexpr float COIN_LAST_FRAME = 13.0f;
+constexpr float COIN_FRAME_STEP = 0.13f;
+constexpr int CASTLE_WIDTH = 560;
+constexpr int CASTLE_HEIGHT = 360;
+constexpr int PIPE_ENTRY_STEPS = 30;
+constexpr int PIPE_ENTRY_STEP = 2;  // pixels per step; 30 steps cover 60 pixels
+constexpr int PIPE_ENTRY_DELAY_MS = 10;
+
+// The 20 block and bonus pictures, numbered 1 to 20 (entry 0 has none).
+extern const char* const BLOCK_PICTURE_FILES[BLOCK_PICTURES];
 
 struct tStart {
   int x = 0;
@@ -50,15 +74,31 @@ class cLevel {
   ~cLevel();
 
   // Loads a level file (after tearing the previous level down) and puts the hero at a start.
+  // A start index outside 0 to 4 uses start 0.
   void create(const char* path, int startIndex);
   void destroy();
   void placeScenery();
+  // The reading loop over an open level file; name is used in the console lines about broken limits.
+  void readLevel(FILE* file, const char* name);
+  // Loads the 20 block pictures (start-up) and frees them (shutdown).
+  void loadBlockPictures();
+  void freeBlockPictures();
 
   // Splits one line into tokens (space separated); also used by the save-file reader.
+  // Every tokenize is paired with a releaseTokens, which brings back the tokens of the line
+  // that was being parsed before, so a load inside a load leaves the outer line intact.
   void tokenize(const char* line);
   void releaseTokens();
   // Interprets the current tokens as one line of a level file.
   void parseLine();
+  // Token index read as a decimal prefix (0 when missing or without digits), held to
+  // +-TOKEN_NUMBER_LIMIT.
+  int tokenNumber(int index) const;
+  // Token index as a column or row, in level pixels.
+  int tokenPixel(int index) const;
+  int tokenClamped(int index, int low, int high) const;
+  // Tells the console that the current line breaks a limit: "file:line: what, line skipped".
+  void reportSkippedLine(const char* what) const;
 
   void drawBackground();
   void drawTiles();
@@ -74,6 +114,13 @@ class cLevel {
   bool levelDone = false;
   int tokenCount = 0;
   char** tokens = nullptr;
+  int tokenDepth = 0;
+  int savedTokenCounts[TOKEN_DEPTH] = {};
+  char tokenText[TOKEN_DEPTH][LEVEL_LINE_SIZE] = {};
+  char* tokenTable[TOKEN_DEPTH][MAX_LINE_TOKENS] = {};
+  const char* sourceName = "";
+  int sourceLine = 0;
+  unsigned fullListsReported = 0;  // one bit per object keyword whose list ran full
   bool inTiles = false;
   bool inBonus = false;
   bool inCoins = false;
@@ -97,7 +144,16 @@ class cLevel {
   SDL_Surface* bigCastlePicture = nullptr;
   SDL_Surface* flagPicture = nullptr;
   SDL_Rect viewRect = {};
+
+ private:
+  void runPipeEntry(int direction);
+  void drawScenery(int first, int last, int scrollDivisor);
+  void drawCell(int column, int row);
+  void collectCoin(int column, int row);
+  // The castle and its flag; the castle trigger ends in the next level being loaded.
+  void drawCastle();
 };
+
 
 // True when the cell (column, row) lies inside the 400 x 100 grid.
 inline bool cellInGrid(int column, int row) {

@@ -12,6 +12,7 @@
 #include "enemies/killerblume.h"
 #include "items/particles.h"
 #include "items/scorepopups.h"
+#include "level/level.h"
 #include "player/blood.h"
 #include "player/fires.h"
 #include "shell/gamestate.h"
@@ -69,6 +70,7 @@ void playMusic(const char* name) {
 
 void loadSounds() {
   for (int id = 0; id < SOUND_COUNT; ++id) GameState.sounds[id] = Mix_LoadWAV(SOUND_FILES[id]);
+  GameState.level->loadBlockPictures();
   GameState.helpPicture = loadImage("data/gfx/story/help.png");
   cCannon::loadPictures();
   cKillerBlume::loadPictures();
@@ -77,6 +79,7 @@ void loadSounds() {
 }
 
 void loadAssets() {
+  GameState.level = new cLevel();
   GameState.particles = new cParticles();
   GameState.popups = new cScorePopups();
   GameState.fires = new cFires();
@@ -89,6 +92,7 @@ void loadAssets() {
 void loadAll() { loadAssets(); }
 
 void freePictures() {
+  if (GameState.level) GameState.level->freeBlockPictures();
   if (GameState.screen) {
     SDL_FreeSurface(GameState.screen);
     GameState.screen = nullptr;

@@ -13,6 +13,7 @@
 #include "enemies/killerblume.h"
 #include "items/particles.h"
 #include "items/scorepopups.h"
+#include "level/level.h"
 #include "player/blood.h"
 #include "player/fires.h"
 #include "player/player.h"
@@ -93,8 +94,10 @@ void handleKeys() {
 void runFrame() {
   while (SDL_PollEvent(&GameState.event)) handleEvent(GameState.event);
   handleKeys();
-  SDL_FillRect(GameState.screen, nullptr, 0);
+  SDL_FillRect(GameState.screen, nullptr, GameState.level->bgColor);
+  GameState.level->drawBackground();
   for (cKillerBlume* plant : GameState.killerBlumes) plant->update();
+  GameState.level->drawTiles();
   GameState.fires->update();
   for (cFireCircle* circle : GameState.fireCircles) circle->update();
   for (cCannon* cannon : GameState.cannons) cannon->update();

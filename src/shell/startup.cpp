@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "level/level.h"
 #include "shell/assets.h"
 #include "shell/frame.h"
 #include "shell/gamestate.h"
@@ -64,6 +65,8 @@ void shutdown() {
     delete GameState.joystick;
     GameState.joystick = nullptr;
   }
+  delete GameState.level;
+  GameState.level = nullptr;
   std::exit(0);
 }
 

@@ -1,0 +1,250 @@
+#include "level/level.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "enemies/brett.h"
+#include "enemies/cannon.h"
+#include "enemies/firecircle.h"
+#include "enemies/graxor.h"
+#include "enemies/killerblume.h"
+#include "player/blood.h"
+#include "player/fires.h"
+#include "player/player.h"
+#include "shell/assets.h"
+#include "shell/clock.h"
+#include "shell/frame.h"
+#include "shell/gamestate.h"
+
+const char* const BLOCK_PICTURE_FILES[BLOCK_PICTURES] = {
+    nullptr,
+    "data/gfx/bonus/crackstone.png",
+    "data/gfx/bonus/box.png",
+    "data/gfx/bonus/box.png",
+    "data/gfx/bonus/box.png",
+    "data/gfx/bonus/stern.png",
+    "data/gfx/bonus/pilz.png",
+    "data/gfx/bonus/boxempty.png",
+    "data/gfx/bonus/invis.png",
+    "data/gfx/bonus/life.png",
+    "data/gfx/bonus/COIN1.png",
+    "data/gfx/bonus/COIN2.png",
+    "data/gfx/bonus/COIN3.png",
+    "data/gfx/bonus/COIN4.png",
+    "data/gfx/bonus/crackstone2.png",
+    "data/gfx/bonus/invis.png",
+    "data/gfx/bonus/box.png",
+    "data/gfx/bonus/axe.png",
+    "data/gfx/bonus/fire1.png",
+    "data/gfx/bonus/fire2.png",
+    "data/gfx/bonus/crackedlong.png",
+};
+
+namespace {
+
+constexpr int FIRST_BUSH = 0;
+constexpr int LAST_BUSH = 19;
+constexpr int FIRST_CLOUD = 20;
+constexpr int LAST_CLOUD = 39;
+constexpr int BUSH_SLOT_FIRST = 98;  // bush1 .. bush6 in slots 98 down to 93
+constexpr int CLOUD_SLOT_FIRST = 91;  // cloud2 in 91, cloud1 in 92
+constexpr int GROUND_LINE = 3960;     // bushes stand on the top of the bottom row
+constexpr float ENTRY_VY = -2.33f;
+
+const char* const BUSH_FILES[6] = {
+    "data/gfx/background/bush1.png", "data/gfx/background/bush2.png", "data/gfx/background/bush3.png",
+    "data/gfx/background/bush4.png", "data/gfx/background/bush5.png", "data/gfx/background/bush6.png",
+};
+
+enum class LineRead { line, end, tooLong };
+
+// One line without its LF (and a CR before it). Stops early on an over-long line, so a line
+// of any length costs at most LEVEL_LINE_SIZE characters of reading.
+LineRead readLine(FILE* file, char* text, int& length) {
+  length = 0;
+  int c;
+  while ((c = std::getc(file)) != EOF && c != '\n') {
+    if (length >= LEVEL_LINE_SIZE) return LineRead::tooLong;
+    text[length++] = static_cast<char>(c);
+  }
+  if (c == EOF && length == 0) return LineRead::end;
+  if (length > 0 && text[length - 1] == '\r') --length;
+  if (length > LEVEL_LINE_LIMIT) return LineRead::tooLong;
+  text[length] = '\0';
+  return LineRead::line;
+}
+
+int pictureHeight(const SDL_Surface* picture) { return picture ? picture->h : 0; }
+
+void freePicture(SDL_Surface*& picture) {
+  if (picture) SDL_FreeSurface(picture);
+  picture = nullptr;
+}
+
+}  // namespace
+
+cLevel::cLevel() {
+  viewRect = {0, 0, static_cast<Uint16>(GameState.screenW), static_cast<Uint16>(GameState.screenH)};
+  visibleColumns = GameState.screenW / TILE_SIZE + 2;
+  visibleRows = GameState.screenH / TILE_SIZE + 1;
+  for (int i = 0; i < 6; ++i) textures[BUSH_SLOT_FIRST - i] = loadImage(BUSH_FILES[i]);
+  textures[CLOUD_SLOT_FIRST + 1] = loadImage("data/gfx/background/cloud1.png");
+  textures[CLOUD_SLOT_FIRST] = loadImage("data/gfx/background/cloud2.png");
+  savedPicture = loadImage("data/gfx/menu/saved.jpg");
+  bigCastlePicture = loadImage("data/gfx/tiles/bigcastle.PNG");
+  smallCastlePicture = loadImage("data/gfx/tiles/smallcastle.PNG");
+  flagPicture = loadImage("data/gfx/bonus/flag.PNG");
+}
+
+cLevel::~cLevel() {
+  for (SDL_Surface*& picture : textures) freePicture(picture);
+  freeBlockPictures();
+  freePicture(savedPicture);
+  freePicture(bigCastlePicture);
+  freePicture(smallCastlePicture);
+  freePicture(flagPicture);
+}
+
+void cLevel::loadBlockPictures() {
+  for (int n = 1; n < BLOCK_PICTURES; ++n) blockPictures[n] = loadImage(BLOCK_PICTURE_FILES[n]);
+}
+
+void cLevel::freeBlockPictures() {
+  for (SDL_Surface*& picture : blockPictures) freePicture(picture);
+}
+
+void cLevel::create(const char* path, int startIndex) {
+  // The caller may pass one of our own paths (castle, restart, exit), which the new file rewrites.
+  char newPath[LEVEL_PATH_SIZE];
+  std::snprintf(newPath, sizeof newPath, "%s", path);
+  cPlayer& hero = *GameState.hero;
+
+  placeScenery();
+  destroy();
+  hero.vx = 0.0f;
+  hero.vy = ENTRY_VY;
+  std::printf("...creating level\n");
+  if (FILE* file = std::fopen(path, "rb")) {
+    readLevel(file, newPath);
+    std::fclose(file);
+  }
+  std::printf("...Level successful created\n");
+
+  if (startIndex < 0 || startIndex >= START_ENTRIES) startIndex = 0;
+  const tStart start = starts[startIndex];
+  hero.x = static_cast<float>(start.x);
+  hero.y = static_cast<float>(start.y);
+  if (start.direction != 0) runPipeEntry(start.direction);
+  std::memcpy(levelPath, newPath, sizeof levelPath);
+}
+
+// The hero comes out of the pipe: 60 pixels back against his direction, then 30 steps of 2
+// pixels forward, drawn under the tiles.
+void cLevel::runPipeEntry(int direction) {
+  cPlayer& hero = *GameState.hero;
+  hero.update();
+  hero.vx = 0.0f;
+  hero.vy = 0.0f;
+  float stepX = 0.0f;
+  float stepY = 0.0f;
+  switch (direction) {
+    case 1: stepY = PIPE_ENTRY_STEP; break;
+    case 2: stepX = PIPE_ENTRY_STEP; break;
+    case 3: stepX = -PIPE_ENTRY_STEP; break;
+    case 4: stepY = -PIPE_ENTRY_STEP; break;
+    default: break;
+  }
+  hero.x -= stepX * PIPE_ENTRY_STEPS;
+  hero.y -= stepY * PIPE_ENTRY_STEPS;
+  playSound(SND_PIPE, 2);
+  for (int step = 0; step < PIPE_ENTRY_STEPS; ++step) {
+    SDL_FillRect(GameState.screen, nullptr, bgColor);
+    drawBackground();
+    hero.x += stepX;
+    hero.y += stepY;
+    GameState.drawRect.x = static_cast<Sint16>(static_cast<int>(hero.x - GameState.scrollX));
+    GameState.drawRect.y = static_cast<Sint16>(static_cast<int>(hero.y - GameState.scrollY));
+    SDL_Surface* picture = hero.picRight[hero.power * 4];
+    if (picture) SDL_BlitSurface(picture, nullptr, GameState.screen, &GameState.drawRect);
+    drawTiles();
+    flipScreen();
+    clockDelay(PIPE_ENTRY_DELAY_MS);
+  }
+}
+
+void cLevel::destroy() {
+  std::printf("...destroying level\n");
+  GameState.hero->x = 320.0f;
+  GameState.hero->y = 240.0f;
+  for (int slot = 0; slot < textureCount; ++slot) freePicture(textures[slot]);
+  textureCount = 1;
+  std::memset(tiles, 0, sizeof tiles);
+  std::memset(bonus, 0, sizeof bonus);
+  std::memset(coinMarks, 0, sizeof coinMarks);
+  GameState.fireCircles.clear();
+  GameState.cannons.clear();
+  GameState.killerBlumes.clear();
+  GameState.bretts.clear();
+  delete GameState.graxor;
+  GameState.graxor = nullptr;
+  inTiles = false;
+  inBonus = false;
+  inCoins = false;
+  hasBackground = false;
+  levelDone = false;
+  GameState.fires->clear();
+  GameState.bloodDrops->clear();
+  coinFrame = COIN_FIRST_FRAME;
+  bgColor = TEARDOWN_BG_COLOR;
+  castle.present = false;
+  castle.big = false;
+  castle.x = 0;
+  castle.y = 0;
+  castle.nextStart = 0;
+  std::printf("...Level destroyed\n");
+}
+
+void cLevel::placeScenery() {
+  sceneryX[FIRST_BUSH] = 50;
+  sceneryPicture[FIRST_BUSH] = BUSH_SLOT_FIRST;
+  sceneryY[FIRST_BUSH] = GROUND_LINE - pictureHeight(textures[BUSH_SLOT_FIRST]);
+  for (int k = FIRST_BUSH + 1; k <= LAST_BUSH; ++k) {
+    sceneryX[k] = sceneryX[k - 1] + 130 + std::rand() % 550;
+    sceneryPicture[k] = BUSH_SLOT_FIRST - std::rand() % 6;
+    sceneryY[k] = GROUND_LINE - pictureHeight(textures[sceneryPicture[k]]);
+  }
+  sceneryX[FIRST_CLOUD] = 50;
+  sceneryPicture[FIRST_CLOUD] = CLOUD_SLOT_FIRST + std::rand() % 2;
+  sceneryY[FIRST_CLOUD] = 3710 - std::rand() % 500;
+  for (int k = FIRST_CLOUD + 1; k <= LAST_CLOUD; ++k) {
+    sceneryX[k] = sceneryX[k - 1] + 180 + std::rand() % 400;
+    sceneryPicture[k] = CLOUD_SLOT_FIRST + std::rand() % 2;
+    sceneryY[k] = 3750 - std::rand() % 400;
+  }
+}
+
+void cLevel::readLevel(FILE* file, const char* name) {
+  char text[LEVEL_LINE_SIZE + 1];
+  int length = 0;
+  int number = 0;
+  fullListsReported = 0;
+  for (;;) {
+    const LineRead result = readLine(file, text, length);
+    if (result == LineRead::end) break;
+    ++number;
+    if (result == LineRead::tooLong) {
+      std::printf("%s:%d: line longer than %d characters, the rest of the file is ignored\n", name, number,
+                  LEVEL_LINE_LIMIT);
+      break;
+    }
+    if (text[0] == '#' || length <= 2) continue;
+    tokenize(text);
+    // Set for every line: a load inside this line's parsing changes them.
+    sourceName = name;
+    sourceLine = number;
+    parseLine();
+    releaseTokens();
+  }
+  sourceName = "";
+  sourceLine = 0;
+}
