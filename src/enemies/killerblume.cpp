@@ -48,12 +48,13 @@ void cKillerBlume::update() {
   rect.w = KILLER_BLUME_SIZE;
   rect.h = KILLER_BLUME_SIZE;
   if (!rectsOverlap(rect, GameState.level->viewRect)) return;
-  // Three separate tests on purpose: the frame that ends the sinking already counts as hidden,
-  // and the frame whose count reaches 0 already looks out.
-  if (cycle > 0) moveOut();
-  if (cycle < 0) {
+  // One phase per frame: the watch zone is measured from the plant's own box, never from a parked one.
+  if (cycle > 0) {
+    moveOut();
+  } else if (cycle < 0) {
     cycle += 1;
     rect.x = KILLER_BLUME_PARKED_X;
+  } else {
+    lookOut();
   }
-  if (cycle == 0) lookOut();
 }

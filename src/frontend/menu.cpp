@@ -1,8 +1,331 @@
 #include "frontend/menu.h"
 
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/demoscript.h"
+#include "frontend/instructions.h"
+#include "frontend/savegame.h"
+#include "level/collision.h"
+#include "level/level.h"
+#include "player/player.h"
+#include "shell/assets.h"
+#include "shell/frame.h"
 #include "shell/gamestate.h"
+#include "shell/startup.h"
+#include "shell/text.h"
 
-// The menu arrives with the front end; until then a game starts at once.
-void initMenu() {}
+namespace {
 
-void runMenu() { GameState.gameInProgress = true; }
+constexpr const char* LEVEL_LIST_BACK_PICTURE = "data/gfx/menu/levellistback.png";
+constexpr const char* TITLE_PICTURE = "data/gfx/menu/tumbro.png";
+constexpr const char* ARROW_PICTURE = "data/gfx/menu/arrow.png";
+constexpr const char* LEVEL_LIST_ITEM_PICTURE = "data/gfx/menu/levellist.png";
+constexpr const char* NEW_GAME_PICTURE = "data/gfx/menu/newgame.png";
+constexpr const char* LOAD_PICTURE = "data/gfx/menu/load.png";
+constexpr const char* BLOOD_ON_PICTURE = "data/gfx/menu/bloody.png";
+constexpr const char* BLOOD_OFF_PICTURE = "data/gfx/menu/bloodn.png";
+constexpr const char* EXIT_PICTURE = "data/gfx/menu/exit.png";
+constexpr const char* MENU_MUSIC = "megagroove.mid";
+constexpr int MENU_MUSIC_FADE_MS = 1;
+
+constexpr int MENU_ITEM_X = 200;
+constexpr int MENU_ITEM_Y[MENU_ITEMS] = {140, 80, 200, 260, 320, 380};
+constexpr int TITLE_X = 200;
+constexpr int TITLE_Y = 15;
+constexpr int LIST_BACK_X = 130;
+constexpr int LIST_BACK_Y = 40;
+constexpr int LIST_BAR_X = 150;
+constexpr int LIST_BAR_Y = 99;
+constexpr int LIST_BAR_W = 360;
+constexpr int LIST_BAR_H = 10;
+constexpr int LIST_TITLE_X = 170;
+constexpr int LIST_TITLE_Y = 100;
+constexpr int LIST_ROW = 12;
+constexpr Uint32 LIST_TITLE_COLOR = 0x00081FD0;
+
+constexpr int DEMO_HERO_FALL_LIMIT = 12;
+constexpr int GAME_HERO_FALL_LIMIT = 8;
+
+enum class FrameEnd { goesOn, ends };
+
+const char* bloodItemPicture() { return GameState.blood ? BLOOD_ON_PICTURE : BLOOD_OFF_PICTURE; }
+
+void replaceItemPicture(int item, const char* path) {
+  if (GameState.menuItemPictures[item]) SDL_FreeSurface(GameState.menuItemPictures[item]);
+  GameState.menuItemPictures[item] = loadImage(path);
+}
+
+void playSelectSound() {
+  if (GameState.soundMode != 0) playSound(SND_FIREBALL, 1);
+}
+
+void beginGame() {
+  GameState.menuDone = true;
+  GameState.gameStarted = true;
+  GameState.gameInProgress = true;
+}
+
+void resetGameValues() {
+  GameState.coins = 0;
+  GameState.score = 0;
+  GameState.lifes = NEW_GAME_LIFES;
+  GameState.cheater = false;
+}
+
+void startNewGame() {
+  useGameKeys();
+  showInstructions();
+  GameState.level->create(FIRST_LEVEL, 0);
+  beginGame();
+  resetGameValues();
+}
+
+void continueSavedGame() {
+  useGameKeys();
+  loadGame();
+  beginGame();
+}
+
+void toggleBlood() {
+  GameState.blood = !GameState.blood;
+  replaceItemPicture(ITEM_BLOOD, bloodItemPicture());
+}
+
+void cycleSoundMode() {
+  // Any mode other than 0 and 2 acts as 1, so it goes on to 2.
+  const int mode = GameState.soundMode;
+  GameState.soundMode = mode == 0 ? 1 : mode == 2 ? 0 : 2;
+  replaceItemPicture(ITEM_SOUND, soundItemPicture(GameState.soundMode));
+  if (GameState.soundMode == 2)
+    playMusic(MENU_MUSIC);
+  else
+    Mix_FadeOutMusic(MENU_MUSIC_FADE_MS);
+}
+
+void performItem(int item) {
+  switch (item) {
+    case ITEM_LEVEL_LIST: GameState.levelListShown = !GameState.levelListShown; return;
+    case ITEM_NEW_GAME: startNewGame(); return;
+    case ITEM_LOAD: continueSavedGame(); break;
+    case ITEM_BLOOD: toggleBlood(); break;
+    case ITEM_SOUND: cycleSoundMode(); break;
+    case ITEM_EXIT: shutdown();
+    default: return;
+  }
+  playSelectSound();
+}
+
+bool selectionValid() { return GameState.levelListSelection >= 0 && GameState.levelListSelection < GameState.levelCount; }
+
+void startSelectedLevel() {
+  // An empty list has nothing to start.
+  if (!selectionValid()) return;
+  const int entry = GameState.levelListSelection;
+  GameState.levelListShown = false;
+  std::FILE* lastStarted = std::fopen(LAST_STARTED_FILE, "w");
+  GameState.level->create(GameState.levelPaths[entry], 0);
+  useGameKeys();
+  beginGame();
+  resetGameValues();
+  if (lastStarted) {
+    std::fprintf(lastStarted, "%s\n", GameState.levelPaths[entry]);
+    std::fclose(lastStarted);
+  }
+}
+
+FrameEnd chooseItemUnderArrow() {
+  if (GameState.levelListShown) {
+    startSelectedLevel();
+    return FrameEnd::ends;
+  }
+  for (int item = 0; item < MENU_ITEMS; ++item) {
+    // The arrow's rectangle as its last draw left it.
+    if (rectsOverlap(GameState.drawRect, GameState.menuItemRects[item])) {
+      performItem(item);
+      return FrameEnd::ends;
+    }
+  }
+  playSound(SND_CRACK, 1);
+  return FrameEnd::goesOn;
+}
+
+void wrapSelection() {
+  if (GameState.levelListSelection < 0) GameState.levelListSelection = GameState.levelCount - 1;
+  if (GameState.levelListSelection > GameState.levelCount - 1) GameState.levelListSelection = 0;
+}
+
+FrameEnd handleMenuKey(int key) {
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_SPACE: return chooseItemUnderArrow();
+    case SDLK_ESCAPE:
+      if (GameState.levelListShown)
+        GameState.levelListShown = false;
+      else if (GameState.gameInProgress)
+        GameState.menuDone = true;
+      return FrameEnd::ends;
+    case SDLK_l: GameState.levelListShown = !GameState.levelListShown; break;
+    case SDLK_UP:
+      if (GameState.levelListShown) --GameState.levelListSelection;
+      wrapSelection();
+      break;
+    case SDLK_DOWN:
+      if (GameState.levelListShown) ++GameState.levelListSelection;
+      wrapSelection();
+      break;
+    default: break;
+  }
+  return FrameEnd::goesOn;
+}
+
+FrameEnd handleMenuEvent(const SDL_Event& event) {
+  if (event.type == SDL_QUIT) shutdown();
+  if (event.type != SDL_KEYDOWN) return FrameEnd::goesOn;
+  return handleMenuKey(event.key.keysym.sym);
+}
+
+bool keyHeld(int key) { return GameState.keyState && GameState.keyState[key] != 0; }
+
+void runDemo() {
+  cLevel* level = GameState.level;
+  applyDemoScript(GameState.demoFrame);
+  GameState.hero->update();
+  level->drawBackground();
+  level->drawTiles();
+  GameState.hero->draw();
+}
+
+void drawLevelBehindMenu() {
+  if (!GameState.gameStarted) {
+    runDemo();
+    return;
+  }
+  GameState.level->drawBackground();
+  GameState.level->drawTiles();
+}
+
+void drawPicture(SDL_Surface* picture, int x, int y) {
+  if (!picture) return;
+  SDL_Rect at = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+  SDL_BlitSurface(picture, nullptr, GameState.screen, &at);
+}
+
+void drawLevelList() {
+  drawPicture(GameState.levelListBackPicture, LIST_BACK_X, LIST_BACK_Y);
+  SDL_Rect bar = {static_cast<Sint16>(LIST_BAR_X), static_cast<Sint16>(LIST_BAR_Y + LIST_ROW * GameState.levelListSelection),
+                  static_cast<Uint16>(LIST_BAR_W), static_cast<Uint16>(LIST_BAR_H)};
+  SDL_FillRect(GameState.screen, &bar, SDL_MapRGB(GameState.screen->format, 128, 128, 0));
+  for (int i = 0; i < GameState.levelCount; ++i)
+    drawText(GameState.screen, LIST_TITLE_X, LIST_TITLE_Y + LIST_ROW * i, GameState.levelTitles[i], LIST_TITLE_COLOR);
+}
+
+void drawItems() {
+  drawPicture(GameState.titlePicture, TITLE_X, TITLE_Y);
+  GameState.arrowY = static_cast<int>(GameState.arrowY + GameState.arrowSpeed);
+  GameState.drawRect.x = static_cast<Sint16>(ARROW_X);
+  GameState.drawRect.y = static_cast<Sint16>(GameState.arrowY);
+  if (GameState.arrowPicture) SDL_BlitSurface(GameState.arrowPicture, nullptr, GameState.screen, &GameState.drawRect);
+  for (int item = 0; item < MENU_ITEMS; ++item) {
+    if (!GameState.menuItemPictures[item]) continue;
+    SDL_BlitSurface(GameState.menuItemPictures[item], nullptr, GameState.screen, &GameState.menuItemRects[item]);
+  }
+}
+
+void releaseEveryKey() {
+  if (GameState.keyState) std::memset(GameState.keyState, 0, SDLK_LAST);
+}
+
+}  // namespace
+
+const char* soundItemPicture(int soundMode) {
+  if (soundMode == 0) return "data/gfx/menu/soundn.png";
+  if (soundMode == 2) return "data/gfx/menu/allsoundy.png";
+  return "data/gfx/menu/soundy.png";
+}
+
+void initMenu() {
+  GameState.levelListBackPicture = loadImage(LEVEL_LIST_BACK_PICTURE);
+  GameState.titlePicture = loadImage(TITLE_PICTURE);
+  const char* itemPictures[MENU_ITEMS] = {LEVEL_LIST_ITEM_PICTURE, NEW_GAME_PICTURE, LOAD_PICTURE,
+                                          bloodItemPicture(), soundItemPicture(GameState.soundMode), EXIT_PICTURE};
+  for (int item = 0; item < MENU_ITEMS; ++item) GameState.menuItemPictures[item] = loadImage(itemPictures[item]);
+  GameState.arrowPicture = loadImage(ARROW_PICTURE);
+
+  GameState.hero = new cPlayer(DEMO_KEY_LEFT, DEMO_KEY_RIGHT, DEMO_KEY_UP, DEMO_KEY_DOWN, DEMO_KEY_FIRE, DEMO_KEY_JUMP,
+                               DEMO_HERO_FALL_LIMIT);
+  GameState.hero->immortal = true;
+
+  GameState.arrowSpeed = 0;
+  GameState.gameStarted = false;
+  for (int item = 0; item < MENU_ITEMS; ++item)
+    GameState.menuItemRects[item] = {static_cast<Sint16>(MENU_ITEM_X), static_cast<Sint16>(MENU_ITEM_Y[item]), 0, 0};
+  GameState.demoFrame = DEMO_FIRST_FRAME;
+}
+
+void useGameKeys() {
+  if (GameState.gameKeysSet) return;
+  const int x = static_cast<int>(GameState.hero->x);
+  const int y = static_cast<int>(GameState.hero->y);
+  delete GameState.hero;
+  GameState.hero = new cPlayer(SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_LCTRL, SDLK_SPACE, GAME_HERO_FALL_LIMIT);
+  GameState.hero->x = static_cast<float>(x);
+  GameState.hero->y = static_cast<float>(y);
+  GameState.gameKeysSet = true;
+}
+
+void moveArrowSpring() {
+  float& speed = GameState.arrowSpeed;
+  if (!GameState.levelListShown) {
+    if (keyHeld(SDLK_UP)) {
+      speed = static_cast<float>(speed - ARROW_PUSH);
+      if (speed < -ARROW_MAX_SPEED) speed = static_cast<float>(-ARROW_MAX_SPEED);
+    }
+    if (keyHeld(SDLK_DOWN)) {
+      speed = static_cast<float>(speed + ARROW_PUSH);
+      if (speed > ARROW_MAX_SPEED) speed = static_cast<float>(ARROW_MAX_SPEED);
+    }
+  }
+  if (GameState.arrowY >= ARROW_LOWEST) {
+    GameState.arrowY = ARROW_LOWEST - 1;
+    speed = -speed;
+  } else if (GameState.arrowY <= ARROW_HIGHEST) {
+    GameState.arrowY = ARROW_HIGHEST + 1;
+    speed = -speed;
+  }
+  // A resting arrow keeps a speed between 0 and 0.1, which moves it by nothing.
+  if (speed > ARROW_FRICTION)
+    speed = static_cast<float>(speed - ARROW_FRICTION);
+  else if (speed < ARROW_FRICTION)
+    speed = static_cast<float>(speed + ARROW_FRICTION);
+}
+
+void menuFrame() {
+  ++GameState.demoFrame;
+  while (SDL_PollEvent(&GameState.event))
+    if (handleMenuEvent(GameState.event) == FrameEnd::ends) return;
+  GameState.keyState = SDL_GetKeyState(nullptr);
+  moveArrowSpring();
+  SDL_FillRect(GameState.screen, nullptr, GameState.level->bgColor);
+  drawLevelBehindMenu();
+  if (GameState.levelListShown)
+    drawLevelList();
+  else
+    drawItems();
+  flipScreen();
+}
+
+void runMenu() {
+  if (GameState.joystick) GameState.joystick->clearFlags();
+  GameState.arrowSpeed = ARROW_ENTRY_SPEED;
+  if (!GameState.gameStarted) GameState.level->create(MENU_LEVEL, 0);
+  GameState.menuDone = false;
+  GameState.arrowY = 0;
+  while (!GameState.menuDone) {
+    menuFrame();
+    waitFrame();
+  }
+  releaseEveryKey();
+}

@@ -1,7 +1,42 @@
-// The main menu over the demo level.
+// The main menu over the demo level, and its level-list screen.
 #pragma once
+
+#include <SDL.h>
+
+constexpr const char* MENU_LEVEL = "data/levels/menulevel";
+constexpr const char* FIRST_LEVEL = "data/levels/1/main";
+constexpr const char* LAST_STARTED_FILE = "loog.txt";
+constexpr int DEMO_FIRST_FRAME = -100;
+constexpr int NEW_GAME_LIFES = 5;
+
+// Items in the order they are tested; on screen new game is the top one.
+enum MenuItem {
+  ITEM_LEVEL_LIST = 0,
+  ITEM_NEW_GAME = 1,
+  ITEM_LOAD = 2,
+  ITEM_BLOOD = 3,
+  ITEM_SOUND = 4,
+  ITEM_EXIT = 5,
+};
+
+// The arrow's spring.
+constexpr float ARROW_ENTRY_SPEED = 8.0f;
+constexpr double ARROW_PUSH = 0.3;
+constexpr double ARROW_MAX_SPEED = 6.0;
+constexpr double ARROW_FRICTION = 0.1;
+constexpr int ARROW_LOWEST = 390;
+constexpr int ARROW_HIGHEST = 70;
+constexpr int ARROW_X = 160;
 
 // Loads the menu pictures, creates the demo hero and reads the level list (start-up).
 void initMenu();
-// Runs the menu until a game is started or continued.
+// Runs the menu until a game is started or continued; no key held in it carries into play.
 void runMenu();
+// One frame of the menu: events, the arrow, the demo or the frozen level, the overlay, the flip.
+void menuFrame();
+// Once per process: the keyboard hero takes the demo hero's place.
+void useGameKeys();
+// The arrow's spring for one frame: held Up and Down push it, the limits bounce it, friction slows it.
+void moveArrowSpring();
+// The sound item's picture for a sound mode.
+const char* soundItemPicture(int soundMode);

@@ -8,6 +8,12 @@
 #include "enemies/firecircle.h"
 #include "enemies/graxor.h"
 #include "enemies/killerblume.h"
+#include "enemies/mumpel.h"
+#include "enemies/mumpelbig.h"
+#include "enemies/spiny.h"
+#include "enemies/turtle.h"
+#include "enemies/turtlefly.h"
+#include "items/item.h"
 #include "player/blood.h"
 #include "player/fires.h"
 #include "player/player.h"
@@ -176,15 +182,21 @@ void cLevel::destroy() {
   std::printf("...destroying level\n");
   GameState.hero->x = 320.0f;
   GameState.hero->y = 240.0f;
+  for (cItem* item : GameState.items) item->active = false;
   for (int slot = 0; slot < textureCount; ++slot) freePicture(textures[slot]);
   textureCount = 1;
   std::memset(tiles, 0, sizeof tiles);
   std::memset(bonus, 0, sizeof bonus);
   std::memset(coinMarks, 0, sizeof coinMarks);
+  GameState.mumpels.clear();
+  GameState.turtles.clear();
+  GameState.turtleFlies.clear();
+  GameState.spinies.clear();
   GameState.fireCircles.clear();
   GameState.cannons.clear();
   GameState.killerBlumes.clear();
   GameState.bretts.clear();
+  GameState.mumpelBigs.clear();
   delete GameState.graxor;
   GameState.graxor = nullptr;
   inTiles = false;

@@ -106,6 +106,8 @@ class cLevel {
   int solidAt(int x, int y) const;
 
   void completeLevel();
+  // The hero's head points hit the bonus cells under them (block hits).
+  void headHit(int x1, int y1, int x2, int y2);
 
   bool hasBackground = false;
   int sceneryX[SCENERY_ENTRIES] = {};
@@ -159,3 +161,9 @@ class cLevel {
 inline bool cellInGrid(int column, int row) {
   return column >= 0 && column < LEVEL_COLUMNS && row >= 0 && row < LEVEL_ROWS;
 }
+
+// Block hits: what one bonus cell does when hit from below, and the bump of one cell.
+void hitBlock(int column, int row);
+void bumpBlock(int column, int row);
+// Draws the bumped block; once per frame, after the debris.
+void drawBump();

@@ -4,6 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "enemies/mumpel.h"
+#include "enemies/mumpelbig.h"
+#include "enemies/spiny.h"
+#include "enemies/turtle.h"
+#include "enemies/turtlefly.h"
+#include "frontend/ending.h"
+#include "frontend/messagebox.h"
 #include "level/level.h"
 #include "enemies/brett.h"
 #include "enemies/cannon.h"
@@ -86,18 +93,22 @@ Uint32 readPixel(SDL_Surface* picture, int x, int y) {
 
 void parseMumpel(cLevel& level) {
   if (!listHasRoom(level, GameState.mumpels, KIND_MUMPEL, "MUMPEL")) return;
+  GameState.mumpels.add(new cMumpel(level.tokenPixel(1), level.tokenPixel(2)));
 }
 
 void parseTurtle(cLevel& level) {
   if (!listHasRoom(level, GameState.turtles, KIND_TURTLE, "TURTLE")) return;
+  GameState.turtles.add(new cTurtle(level.tokenPixel(1), level.tokenPixel(2)));
 }
 
 void parseTurtleFly(cLevel& level) {
   if (!listHasRoom(level, GameState.turtleFlies, KIND_TURTLEFLY, "TURTLEFLY")) return;
+  GameState.turtleFlies.add(new cTurtleFly(level.tokenPixel(1), level.tokenPixel(2)));
 }
 
 void parseSpiny(cLevel& level) {
   if (!listHasRoom(level, GameState.spinies, KIND_SPINY, "SPINY")) return;
+  GameState.spinies.add(new cSpiny(level.tokenPixel(1), level.tokenPixel(2)));
 }
 
 // FIRECIRCLE c r n: n is read as tokenClamped(3, 0, MAX_FIRE_CIRCLE_BALLS).
@@ -134,6 +145,7 @@ void parseBrett(cLevel& level) {
 
 void parseMumpelBig(cLevel& level) {
   if (!listHasRoom(level, GameState.mumpelBigs, KIND_MUMPELBIG, "MUMPELBIG")) return;
+  GameState.mumpelBigs.add(new cMumpelBig(level.tokenPixel(1), level.tokenPixel(2)));
 }
 
 // FIRE c r: the store places the flame 15 pixels below the cell's top.
@@ -203,13 +215,16 @@ void parseBackground(cLevel& level) {
 
 void parseRestart(cLevel& level) { copyPath(level, level.restartPath, level.tokens[1]); }
 
+void parseTip(cLevel& level) { messageBox(level.tokens + 1); }
+
+void parseEnding(cLevel&) { playEnding(); }
+
 struct tKeyword {
   const char* word;
   int tokens;  // the keyword and everything after it that the line must hold
   void (*parse)(cLevel& level);
 };
 
-// TIP (eight tokens) and THEGAMEENDSHERE (one) belong to the message box and the ending.
 const tKeyword KEYWORDS[] = {
     {"MUMPEL", 3, parseMumpel},
     {"TURTLE", 3, parseTurtle},
@@ -229,6 +244,8 @@ const tKeyword KEYWORDS[] = {
     {"GRAXOR", 4, parseGraxor},
     {"BACKGROUND", 2, parseBackground},
     {"RESTART", 2, parseRestart},
+    {"TIP", 1 + MESSAGE_LINES, parseTip},
+    {"THEGAMEENDSHERE", 1, parseEnding},
 };
 
 void parseKeyword(cLevel& level) {

@@ -10,10 +10,18 @@
 #include "enemies/brett.h"
 #include "enemies/cannon.h"
 #include "enemies/killerblume.h"
+#include "enemies/mumpel.h"
+#include "enemies/mumpelbig.h"
+#include "enemies/spiny.h"
+#include "enemies/turtle.h"
+#include "frontend/menu.h"
+#include "items/debris.h"
+#include "items/item.h"
 #include "items/particles.h"
 #include "items/scorepopups.h"
 #include "level/level.h"
 #include "player/blood.h"
+#include "player/fireball.h"
 #include "player/fires.h"
 #include "shell/gamestate.h"
 
@@ -72,14 +80,21 @@ void loadSounds() {
   for (int id = 0; id < SOUND_COUNT; ++id) GameState.sounds[id] = Mix_LoadWAV(SOUND_FILES[id]);
   GameState.level->loadBlockPictures();
   GameState.helpPicture = loadImage("data/gfx/story/help.png");
+  cMumpel::loadPictures();
+  cSpiny::loadPictures();
+  cTurtle::loadPictures();
   cCannon::loadPictures();
   cKillerBlume::loadPictures();
   cBrett::loadPictures();
+  cMumpelBig::loadPictures();
   GameState.starMusic = Mix_LoadMUS("data/sfx/star.mid");
 }
 
 void loadAssets() {
   GameState.level = new cLevel();
+  for (cItem*& item : GameState.items) item = new cItem();
+  GameState.debris = new cDebris();
+  for (cFireball*& fireball : GameState.fireballs) fireball = new cFireball();
   GameState.particles = new cParticles();
   GameState.popups = new cScorePopups();
   GameState.fires = new cFires();
@@ -89,7 +104,10 @@ void loadAssets() {
   loadSounds();
 }
 
-void loadAll() { loadAssets(); }
+void loadAll() {
+  loadAssets();
+  runMenu();
+}
 
 void freePictures() {
   if (GameState.level) GameState.level->freeBlockPictures();

@@ -11,10 +11,18 @@
 #include "enemies/firecircle.h"
 #include "enemies/graxor.h"
 #include "enemies/killerblume.h"
+#include "enemies/mumpel.h"
+#include "enemies/mumpelbig.h"
+#include "enemies/spiny.h"
+#include "enemies/turtle.h"
+#include "enemies/turtlefly.h"
+#include "items/debris.h"
+#include "items/item.h"
 #include "items/particles.h"
 #include "items/scorepopups.h"
 #include "level/level.h"
 #include "player/blood.h"
+#include "player/fireball.h"
 #include "player/fires.h"
 #include "player/player.h"
 #include "shell/assets.h"
@@ -86,7 +94,7 @@ void handleKeys() {
   handleCheatWords();
   if (keyHeld(KEY_PAUSE)) {
     if (GameState.soundMode != 0) playSound(SND_PAUSE, 0);
-    showPause();
+    messageBox(PAUSE_LINES);
   }
   if (keyHeld(KEY_LIFT_A) && keyHeld(KEY_LIFT_B)) cheatLiftHero();
 }
@@ -97,13 +105,22 @@ void runFrame() {
   SDL_FillRect(GameState.screen, nullptr, GameState.level->bgColor);
   GameState.level->drawBackground();
   for (cKillerBlume* plant : GameState.killerBlumes) plant->update();
+  for (cItem* item : GameState.items) item->update();
   GameState.level->drawTiles();
   GameState.fires->update();
+  updateEnemies(GameState.mumpels);
+  updateEnemies(GameState.turtles);
+  updateEnemies(GameState.turtleFlies);
+  updateEnemies(GameState.spinies);
   for (cFireCircle* circle : GameState.fireCircles) circle->update();
   for (cCannon* cannon : GameState.cannons) cannon->update();
   for (cBrett* platform : GameState.bretts) platform->update();
+  updateEnemies(GameState.mumpelBigs);
   if (GameState.blood && GameState.hero->starTimer == 0) GameState.bloodDrops->update();
   if (GameState.graxor) GameState.graxor->update();
+  GameState.debris->draw();
+  drawBump();
+  for (cFireball* fireball : GameState.fireballs) fireball->update();
   GameState.particles->draw();
   GameState.popups->draw();
   drawHud();

@@ -41,6 +41,11 @@ constexpr int LEVEL_LIST_LINE = 150;   // a level-list line holds at most 149 ch
 constexpr int INI_PATH_SIZE = 261;
 constexpr int CHEAT_BUFFER_SIZE = 10;  // 9 letters and the terminator
 constexpr int FPS_TEXT_SIZE = 10;
+constexpr int MUMPEL_PICTURES = 3;
+constexpr int SPINY_PICTURES = 4;
+constexpr int TURTLE_PICTURES = 12;
+constexpr int BUMP_IDLE = 200;  // any bump counter of 16 or more means no block is bumping
+constexpr int MENU_ITEMS = 6;
 constexpr int KILLER_BLUME_PICTURES = 2;
 constexpr int CANNON_PICTURES = 3;  // the cannon, its bullet flying right, flying left
 
@@ -88,6 +93,28 @@ struct tGameState {
   bool gameInProgress = false; // menu, cleared at game over
   int bumpCooldown = 0;        // block hits
 
+  // The bumped block (block hits): one at a time, kept across levels.
+  int bumpCounter = BUMP_IDLE;
+  int bumpColumn = 0;
+  int bumpRow = 0;
+  int bumpCode = 0;  // the cell's code, given back when the bump ends
+  int bumpX = 0;     // drawing position in level pixels
+  int bumpY = 0;
+
+  // Main menu (front end).
+  SDL_Surface* levelListBackPicture = nullptr;
+  SDL_Surface* menuItemPictures[MENU_ITEMS] = {};
+  SDL_Surface* titlePicture = nullptr;
+  SDL_Rect menuItemRects[MENU_ITEMS] = {};  // w and h are set by the first draw
+  int arrowY = 0;                           // the arrow's top edge on screen
+  bool menuDone = false;
+  SDL_Surface* arrowPicture = nullptr;
+  float arrowSpeed = 0;  // pixels per frame, positive downward
+  int demoFrame = 0;
+  int levelListSelection = 0;
+  bool levelListShown = false;
+  bool gameKeysSet = false;
+
   // Level list (level progression).
   char levelPaths[LEVEL_LIST_CAPACITY][LEVEL_LIST_LINE] = {};
   char levelTitles[LEVEL_LIST_CAPACITY][LEVEL_LIST_LINE] = {};
@@ -116,6 +143,11 @@ struct tGameState {
   ObjectList<cMumpelBig, BIG_WALKER_CAPACITY> mumpelBigs;
   cGraxor* graxor = nullptr;
 
+  // Pictures shared by every enemy of a kind (enemies), loaded once at start-up.
+  SDL_Surface* mumpelPictures[MUMPEL_PICTURES] = {};
+  SDL_Surface* mumpelBigPictures[MUMPEL_PICTURES] = {};
+  SDL_Surface* spinyPictures[SPINY_PICTURES] = {};
+  SDL_Surface* turtlePictures[TURTLE_PICTURES] = {};  // also the flying turtles
   // Pictures shared by every hazard of a kind (hazards), loaded once at start-up.
   SDL_Surface* killerBlumePictures[KILLER_BLUME_PICTURES] = {};
   SDL_Surface* cannonPictures[CANNON_PICTURES] = {};

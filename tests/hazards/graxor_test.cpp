@@ -129,7 +129,7 @@ TEST_F(Graxor, ThrowsHammersFromItsCornerAndNoneWithACountOfZero) {
   EXPECT_FLOAT_EQ(g.hammers[0].vy, -4.9f);
   // It slows by 0.1 a frame, then falls at up to 4 while drifting left.
   float fastest = 0.0f;
-  for (int i = 0; i < 80; ++i) {
+  for (int i = 0; i < 120; ++i) {
     g.update();
     fastest = std::max(fastest, g.hammers[0].vy);
   }

@@ -17,7 +17,7 @@ constexpr int START_Y = 300;
 
 TEST_F(KillerBlume, RisesStandsSinksHidesThenWaitsForTheHeroToStepAway) {
   cKillerBlume plant(200, START_Y);
-  placeHero(220.0f, 100.0f);  // inside the watch zone, clear of the plant itself
+  placeHero(242.0f, 300.0f);  // inside the watch zone, just clear of the plant itself
   int lowest = START_Y;
   int highest = START_Y;
   int frame = 0;
@@ -32,9 +32,14 @@ TEST_F(KillerBlume, RisesStandsSinksHidesThenWaitsForTheHeroToStepAway) {
   EXPECT_EQ(frame, 242);        // cycle 1 to 243
   EXPECT_EQ(highest, START_Y - 44);
   EXPECT_EQ(plant.y, START_Y);  // back at its start height
-  EXPECT_EQ(plant.rect.x, KILLER_BLUME_PARKED_X);
-  // Hidden: counting up to 0, then held there while the hero stays in the zone.
-  for (int i = 0; i < 400; ++i) plant.update();
+  EXPECT_EQ(plant.cycle, -KILLER_BLUME_HIDE);
+  // Hidden for 150 frames, out of every hit's reach, then held at 0 while the hero stays in the zone.
+  for (int i = 0; i < KILLER_BLUME_HIDE; ++i) {
+    plant.update();
+    ASSERT_EQ(plant.rect.x, KILLER_BLUME_PARKED_X);
+  }
+  EXPECT_EQ(plant.cycle, 0);
+  for (int i = 0; i < 300; ++i) plant.update();
   EXPECT_EQ(plant.cycle, 0);
   EXPECT_EQ(plant.y, START_Y);
   EXPECT_FALSE(heroWasHit());

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "harness.h"
+#include "level/level.h"
 #include "shell/cheats.h"
 #include "shell/clock.h"
 #include "shell/frame.h"
@@ -171,6 +172,7 @@ TEST(Frame, HudLineIsDrawnEveryFrame) {
   GameState.score = 123456;
   GameState.coins = 42;
   GameState.lifes = 3;
+  GameState.level->bgColor = 0;  // a black background, whatever level the tests before left
   releaseAllKeys();
   runFrame();
   // The HUD is drawn in cyan-ish text over the cleared screen somewhere in its 41x8 box.

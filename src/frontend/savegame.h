@@ -1,0 +1,33 @@
+// The save file: the level to continue with, score, coins, lives and form, each number
+// followed by a check value so that a file edited by hand is recognised.
+#pragma once
+
+#include <cstddef>
+
+constexpr const char* SAVE_FILE = "data/save.sav";
+constexpr int SAVE_LINE_LIMIT = 299;  // a longer line ends the reading
+constexpr std::size_t SAVE_TEXT_SIZE = 1024;
+
+// Check constants. Saved files depend on them: they never change.
+constexpr unsigned SCORE_CHECK_MULTIPLIER = 37;
+constexpr unsigned COINS_CHECK_MULTIPLIER = 53;
+constexpr unsigned LIVES_CHECK_MULTIPLIER = 71;
+constexpr unsigned FORM_CHECK_ADDEND = 1237;
+// Below the lives multiplier and not whole, so a marked lives check fails for every count above 0.
+constexpr double MARKED_LIVES_FACTOR = 13.7;
+
+// Shows the saved picture, writes the file from the current state, waits 2 seconds.
+// A file that cannot be written leaves the old one whole; the game goes on.
+void saveGame();
+// Reads the file, loads the level named in it and sets the state; nothing when there is no file.
+// A failed check sets GameState.cheater; the values read are used all the same.
+void loadGame();
+
+// The save file's text for the current state; returns its length.
+std::size_t formatSaveText(char* out, std::size_t capacity);
+// A token as a decimal number: leading white space, a sign, digits up to the first other
+// character; no digits read as 0, values beyond 32 bits are clamped.
+int readSaveNumber(const char* token);
+// 32-bit two's-complement products and sums, wrapping without undefined behaviour.
+int wrappingProduct(int value, unsigned factor);
+int wrappingSum(int value, unsigned addend);

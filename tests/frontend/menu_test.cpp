@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frontend/demoscript.h"
+#include "frontend/ending.h"
+#include "frontend/menu.h"
+#include "harness.h"
+#include "level/level.h"
+#include "player/player.h"
+#include "shell/gamestate.h"
+
+namespace {
+
+constexpr int ITEM_W = 240;
+constexpr int ITEM_H = 40;
+constexpr int ARROW_W = 60;  // reaches from x 160 over the items' left edge at 200
+constexpr int ARROW_H = 20;
+
+SDL_Surface* plainPicture(int w, int h) {
+  const SDL_PixelFormat* f = GameState.screen->format;
+  return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+}
+
+// The menu with pictures of known sizes, over a frozen empty level, with a hero of its own.
+class Menu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameState.soundMode = 0;
+    GameState.pixelation = false;
+    GameState.blood = true;
+    GameState.gameStarted = true;
+    GameState.gameInProgress = false;
+    GameState.gameKeysSet = false;
+    GameState.levelListShown = false;
+    GameState.levelListSelection = 0;
+    GameState.levelCount = 0;
+    GameState.menuDone = false;
+    releaseAllKeys();
+    savedHero = GameState.hero;
+    GameState.hero = new cPlayer(DEMO_KEY_LEFT, DEMO_KEY_RIGHT, DEMO_KEY_UP, DEMO_KEY_DOWN, DEMO_KEY_FIRE,
+                                 DEMO_KEY_JUMP, 12);
+    saveMenuPictures();
+    for (int item = 0; item < MENU_ITEMS; ++item) GameState.menuItemPictures[item] = plainPicture(ITEM_W, ITEM_H);
+    GameState.arrowPicture = plainPicture(ARROW_W, ARROW_H);
+    SDL_Event drained;
+    while (SDL_PollEvent(&drained)) {
+    }
+  }
+  void TearDown() override {
+    delete GameState.hero;
+    GameState.hero = savedHero;
+    for (int item = 0; item < MENU_ITEMS; ++item) GameState.menuItemPictures[item] = savedItems[item];
+    GameState.arrowPicture = savedArrow;
+    GameState.gameKeysSet = false;
+    GameState.levelListShown = false;
+    releaseAllKeys();
+  }
+
+  void saveMenuPictures() {
+    for (int item = 0; item < MENU_ITEMS; ++item) savedItems[item] = GameState.menuItemPictures[item];
+    savedArrow = GameState.arrowPicture;
+  }
+  // Lets the arrow come to rest at y and draws it there once.
+  static void restArrowAt(int y) {
+    GameState.arrowY = y;
+    GameState.arrowSpeed = 0;
+    menuFrame();
+  }
+  static void press(int key) {
+    pushKeyDown(key);
+    menuFrame();
+  }
+  void writeLevelList(ScopedTempDir& dir) {
+    dir.write("data/levels/a", "START 0 100 100 0\n");
+    dir.write("data/levels/b", "START 0 200 200 0\n");
+    dir.write("data/levels/c", "START 0 300 300 0\n");
+    const char* paths[] = {"data/levels/a", "data/levels/b", "data/levels/c"};
+    for (int i = 0; i < 3; ++i) {
+      std::snprintf(GameState.levelPaths[i], LEVEL_LIST_LINE, "%s", paths[i]);
+      std::snprintf(GameState.levelTitles[i], LEVEL_LIST_LINE, "Title %d", i);
+    }
+    GameState.levelCount = 3;
+  }
+
+  cPlayer* savedHero = nullptr;
+  SDL_Surface* savedItems[MENU_ITEMS] = {};
+  SDL_Surface* savedArrow = nullptr;
+};
+
+TEST_F(Menu, ArrowEntersBouncingAndComesToRest) {
+  GameState.arrowY = 0;
+  GameState.arrowSpeed = ARROW_ENTRY_SPEED;
+  const int drawn[] = {63, 78, 85, 92};
+  for (int y : drawn) {
+    menuFrame();
+    EXPECT_EQ(GameState.arrowY, y);
+  }
+  int frames = 4;
+  int last = -1;
+  while (GameState.arrowY != last && frames < 200) {
+    last = GameState.arrowY;
+    menuFrame();
+    ++frames;
+  }
+  EXPECT_EQ(GameState.arrowY, 344);
+  EXPECT_NEAR(frames, 80, 10);
+}
+
+TEST_F(Menu, HeldKeysPushTheArrowUpToItsTopSpeed) {
+  GameState.arrowY = 200;
+  GameState.arrowSpeed = 0;
+  holdKey(SDLK_DOWN);
+  for (int i = 0; i < 40; ++i) moveArrowSpring();
+  EXPECT_NEAR(GameState.arrowSpeed, ARROW_MAX_SPEED - ARROW_FRICTION, 1e-4);
+  holdKey(SDLK_DOWN, false);
+  holdKey(SDLK_UP);
+  for (int i = 0; i < 80; ++i) moveArrowSpring();
+  EXPECT_NEAR(GameState.arrowSpeed, -ARROW_MAX_SPEED + ARROW_FRICTION, 1e-4);
+  // The list screen takes Up and Down for itself.
+  GameState.levelListShown = true;
+  GameState.arrowSpeed = 0;
+  moveArrowSpring();
+  EXPECT_NEAR(GameState.arrowSpeed, ARROW_FRICTION, 1e-6);
+}
+
+TEST_F(Menu, ReturnChoosesTheItemUnderTheArrowsDrawnRectangle) {
+  // Items are ITEM_H high at y 80 (new game), 140 (list), 200, 260 (blood), 320 (sound), 380 (exit).
+  restArrowAt(250);  // 250..270 overlaps the blood item only
+  press(SDLK_RETURN);
+  EXPECT_FALSE(GameState.blood);
+  EXPECT_FALSE(GameState.menuDone);
+
+  restArrowAt(130);  // 130..150 overlaps the level-list item only
+  press(SDLK_SPACE);
+  EXPECT_TRUE(GameState.levelListShown);
+  press(SDLK_ESCAPE);
+  EXPECT_FALSE(GameState.levelListShown);
+
+  // Between two items, touching both edges but overlapping neither: nothing is chosen.
+  restArrowAt(240);
+  press(SDLK_RETURN);
+  EXPECT_FALSE(GameState.blood);
+  EXPECT_FALSE(GameState.levelListShown);
+  EXPECT_EQ(GameState.soundMode, 0);
+  EXPECT_FALSE(GameState.menuDone);
+}
+
+TEST_F(Menu, SoundItemCyclesTheModes) {
+  GameState.soundMode = 2;
+  const int expected[] = {0, 1, 2, 0};
+  for (int mode : expected) {
+    restArrowAt(310);  // sound item at 320
+    press(SDLK_RETURN);
+    EXPECT_EQ(GameState.soundMode, mode);
+  }
+  const struct {
+    int mode;
+    const char* picture;
+  } pictures[] = {{0, "data/gfx/menu/soundn.png"}, {1, "data/gfx/menu/soundy.png"},
+                  {2, "data/gfx/menu/allsoundy.png"}, {7, "data/gfx/menu/soundy.png"}};
+  for (const auto& p : pictures) EXPECT_STREQ(soundItemPicture(p.mode), p.picture);
+  GameState.soundMode = 0;
+}
+
+TEST_F(Menu, EscapeResumesOnlyAGameInProgress) {
+  press(SDLK_ESCAPE);
+  EXPECT_FALSE(GameState.menuDone);
+  GameState.gameInProgress = true;
+  press(SDLK_ESCAPE);
+  EXPECT_TRUE(GameState.menuDone);
+  GameState.gameInProgress = false;
+}
+
+TEST_F(Menu, LevelListSelectionWrapsBothWays) {
+  ScopedTempDir dir;
+  writeLevelList(dir);
+  press(SDLK_UP);  // list hidden: the selection stays
+  EXPECT_EQ(GameState.levelListSelection, 0);
+  press(SDLK_l);
+  press(SDLK_UP);
+  EXPECT_EQ(GameState.levelListSelection, 2);
+  press(SDLK_DOWN);
+  EXPECT_EQ(GameState.levelListSelection, 0);
+
+  GameState.levelCount = 0;
+  press(SDLK_UP);
+  EXPECT_EQ(GameState.levelListSelection, -1);
+  press(SDLK_DOWN);
+  EXPECT_EQ(GameState.levelListSelection, 0);
+  // Nothing to start in an empty list.
+  press(SDLK_RETURN);
+  EXPECT_FALSE(GameState.menuDone);
+}
+
+TEST_F(Menu, StartingFromTheListLoadsTheEntryAndWritesItsPath) {
+  ScopedTempDir dir;
+  writeLevelList(dir);
+  GameState.score = 777;
+  GameState.coins = 12;
+  GameState.lifes = 1;
+  GameState.cheater = true;
+  pushKeyDown(SDLK_l);
+  pushKeyDown(SDLK_DOWN);
+  pushKeyDown(SDLK_DOWN);
+  pushKeyDown(SDLK_RETURN);
+  holdKey(SDLK_RIGHT);
+  runMenu();
+  EXPECT_STREQ(GameState.level->levelPath, "data/levels/c");
+  EXPECT_EQ(dir.read(LAST_STARTED_FILE), "data/levels/c\n");
+  EXPECT_EQ(GameState.score, 0);
+  EXPECT_EQ(GameState.coins, 0);
+  EXPECT_EQ(GameState.lifes, NEW_GAME_LIFES);
+  EXPECT_FALSE(GameState.cheater);
+  EXPECT_TRUE(GameState.gameInProgress);
+  EXPECT_FALSE(GameState.levelListShown);
+  // The keyboard hero took the demo hero's place, at its spot.
+  EXPECT_EQ(GameState.hero->keyLeft, SDLK_LEFT);
+  EXPECT_EQ(GameState.hero->keyJump, SDLK_SPACE);
+  EXPECT_EQ(GameState.hero->maxFallSpeed, 8);
+  EXPECT_FALSE(GameState.hero->immortal);
+  EXPECT_EQ(GameState.hero->x, 300.0f);
+  // No key held in the menu carries into play.
+  EXPECT_EQ(GameState.keyState[SDLK_RIGHT], 0);
+}
+
+TEST_F(Menu, UseGameKeysActsOncePerProcess) {
+  GameState.hero->x = 123.75f;
+  GameState.hero->y = 456.5f;
+  useGameKeys();
+  cPlayer* keyboardHero = GameState.hero;
+  EXPECT_EQ(keyboardHero->x, 123.0f);
+  EXPECT_EQ(keyboardHero->y, 456.0f);
+  useGameKeys();
+  EXPECT_EQ(GameState.hero, keyboardHero);
+}
+
+TEST(DemoScript, KeysFollowTheTableAndKeepTheirStateBetweenEntries) {
+  releaseAllKeys();
+  const struct {
+    int frame;
+    int key;
+    bool held;
+  } checks[] = {
+      {0, DEMO_KEY_LEFT, false},   {49, DEMO_KEY_LEFT, true},   {50, DEMO_KEY_LEFT, false},
+      {91, DEMO_KEY_RIGHT, true},  {91, DEMO_KEY_JUMP, true},   {92, DEMO_KEY_JUMP, false},
+      {400, DEMO_KEY_FIRE, true},  {400, DEMO_KEY_JUMP, false}, {603, DEMO_KEY_RIGHT, true},
+      {700, DEMO_KEY_RIGHT, false}, {1000, DEMO_KEY_LEFT, true}, {1000, DEMO_KEY_RIGHT, false},
+      {1200, DEMO_KEY_RIGHT, true}, {1200, DEMO_KEY_FIRE, true}, {1200, DEMO_KEY_LEFT, false},
+      {1200, DEMO_KEY_JUMP, false},
+  };
+  for (int frame = DEMO_FIRST_FRAME; frame <= 1200; ++frame) {
+    applyDemoScript(frame);
+    for (const auto& c : checks) {
+      if (c.frame == frame) {
+        EXPECT_EQ(GameState.keyState[c.key] != 0, c.held) << "frame " << frame << " key " << c.key;
+      }
+    }
+  }
+  releaseAllKeys();
+}
+
+TEST(EndingList, WrittenWholeByteForByte) {
+  std::string expected;
+  FILE* fixture = std::fopen(TUMBRO_FIXTURES "/frontend/levellist.txt", "rb");
+  ASSERT_NE(fixture, nullptr);
+  for (int c; (c = std::fgetc(fixture)) != EOF;) expected += static_cast<char>(c);
+  std::fclose(fixture);
+
+  ScopedTempDir dir;
+  dir.write(LEVEL_LIST_FILE, "data/levels/1/main\nold list\n");
+  EXPECT_TRUE(writeEndingLevelList());
+  EXPECT_EQ(dir.read(LEVEL_LIST_FILE), expected);
+}
+
+TEST(EndingList, AFailedWriteKeepsTheOldList) {
+  ScopedTempDir dir;
+  dir.write(LEVEL_LIST_FILE, "data/levels/1/main\nold list\n");
+  dir.write(std::string(LEVEL_LIST_FILE) + ".tmp/blocker", "");
+  EXPECT_FALSE(writeEndingLevelList());
+  EXPECT_EQ(dir.read(LEVEL_LIST_FILE), "data/levels/1/main\nold list\n");
+}
+
+}  // namespace

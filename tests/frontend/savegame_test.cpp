@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "frontend/savegame.h"
+#include "harness.h"
+#include "level/level.h"
+#include "player/player.h"
+#include "shell/gamestate.h"
+
+namespace {
+
+constexpr const char* SAVED_LEVEL = "data/levels/saved";
+
+std::string checkOf(int value, unsigned multiplier) { return std::to_string(wrappingProduct(value, multiplier)); }
+
+std::string saveText(const std::string& score, const std::string& scoreCheck) {
+  return "#This is a savegame for Tumbroland.\n#Just try to modify any value!\n\n"
+         "LEVEL Yeah,that's_right.Looks_easy. data/levels/saved 1 Rockin' Home.\n"
+         "SCORE " + score + " " + scoreCheck + "\nCOINS 7 " + checkOf(7, COINS_CHECK_MULTIPLIER) +
+         "\nLIFE 4 " + checkOf(4, LIVES_CHECK_MULTIPLIER) + "\nSTAT 1 " + std::to_string(1 + FORM_CHECK_ADDEND) + "\n";
+}
+
+class SaveFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.write(SAVED_LEVEL, "START 0 400 3000 0\nSTART 1 800 2000 0\n");
+    GameState.soundMode = 0;
+    GameState.pixelation = false;
+    GameState.cheater = false;
+    GameState.hero->starTimer = 0;
+    GameState.hero->power = 0;
+    std::snprintf(GameState.level->castle.nextPath, LEVEL_PATH_SIZE, "%s", SAVED_LEVEL);
+    GameState.level->castle.nextStart = 1;
+    setValues(123456, 7, 4, 1);
+  }
+  void TearDown() override { GameState.hero->power = 0; }
+
+  static void setValues(int score, int coins, int lifes, int power) {
+    GameState.score = score;
+    GameState.coins = coins;
+    GameState.lifes = lifes;
+    GameState.hero->power = power;
+  }
+  void load(const std::string& text) {
+    dir.write(SAVE_FILE, text);
+    loadGame();
+  }
+
+  ScopedTempDir dir;
+};
+
+TEST_F(SaveFile, WrittenFileReadsBackUnmarked) {
+  saveGame();
+  EXPECT_EQ(dir.read(SAVE_FILE), saveText("123456", checkOf(123456, SCORE_CHECK_MULTIPLIER)));
+
+  setValues(0, 0, 0, 0);
+  GameState.level->create("data/levels/elsewhere", 0);
+  loadGame();
+  EXPECT_FALSE(GameState.cheater);
+  EXPECT_EQ(GameState.score, 123456);
+  EXPECT_EQ(GameState.coins, 7);
+  EXPECT_EQ(GameState.lifes, 4);
+  EXPECT_EQ(GameState.hero->power, 1);
+  EXPECT_STREQ(GameState.level->levelPath, SAVED_LEVEL);
+  EXPECT_EQ(GameState.hero->x, 800.0f);
+  EXPECT_EQ(GameState.hero->y, 2000.0f);
+}
+
+TEST_F(SaveFile, EditedScoreIsUsedAndMarksEverySaveAfter) {
+  load(saveText("999999", checkOf(123456, SCORE_CHECK_MULTIPLIER)));
+  EXPECT_TRUE(GameState.cheater);
+  EXPECT_EQ(GameState.score, 999999);
+
+  saveGame();
+  const std::string marked = dir.read(SAVE_FILE);
+  EXPECT_NE(marked.find("#Oh, fuck ya! \xB4This Savegame was modified. Fuckin' Cheata!!! \n"), std::string::npos);
+  // The level loaded from the file has no castle of its own: it leads to start 0.
+  EXPECT_NE(marked.find("data/levels/saved 0 Go Home, CHEATER.\n"), std::string::npos);
+  EXPECT_NE(marked.find("LIFE 4 54.8\n"), std::string::npos);
+  EXPECT_NE(marked.find("SCORE 999999 " + checkOf(999999, SCORE_CHECK_MULTIPLIER) + "\n"), std::string::npos);
+
+  // The marked lives check fails on the next load, so the mark carries on.
+  GameState.cheater = false;
+  loadGame();
+  EXPECT_TRUE(GameState.cheater);
+  EXPECT_EQ(GameState.lifes, 4);
+}
+
+TEST_F(SaveFile, MarkedLivesCheckPassesOnlyWithNoLivesLeft) {
+  GameState.cheater = true;
+  for (int lifes : {1, 2, 5, 99, -3, 0}) {
+    GameState.lifes = lifes;
+    saveGame();
+    GameState.cheater = false;
+    loadGame();
+    EXPECT_EQ(GameState.cheater, lifes != 0) << lifes;
+    GameState.cheater = true;
+  }
+}
+
+TEST_F(SaveFile, ScoreCheckIsTruncatedDivision) {
+  const int product = wrappingProduct(5000, SCORE_CHECK_MULTIPLIER);
+  const struct {
+    int check;
+    bool passes;
+  } cases[] = {{product, true},
+               {product + static_cast<int>(SCORE_CHECK_MULTIPLIER) - 1, true},
+               {product + static_cast<int>(SCORE_CHECK_MULTIPLIER), false},
+               {product - 1, false},
+               {0, false}};
+  for (const auto& c : cases) {
+    GameState.cheater = false;
+    load(saveText("5000", std::to_string(c.check)));
+    EXPECT_EQ(GameState.cheater, !c.passes) << c.check;
+    EXPECT_EQ(GameState.score, 5000);
+  }
+}
+
+TEST_F(SaveFile, HugeValuesWrapInTheirChecks) {
+  setValues(INT_MAX, INT_MIN, 3, 2);
+  saveGame();
+  const std::string text = dir.read(SAVE_FILE);
+  EXPECT_NE(text.find("SCORE 2147483647 " + std::to_string(static_cast<int>(2147483647u * 37u)) + "\n"),
+            std::string::npos);
+  loadGame();
+  EXPECT_EQ(GameState.score, INT_MAX);
+  EXPECT_EQ(GameState.coins, INT_MIN);
+  // The wrapped products no longer divide back: such a file counts as modified.
+  EXPECT_TRUE(GameState.cheater);
+}
+
+TEST_F(SaveFile, LinesApplyInFileOrderAndAreSkippedAsTheyShould) {
+  load("SCORE 10 370\n#SCORE 20 740\nab\n  SCORE   30   1110  \nCOINS 5 265 trailing words\nnonsense 1 2\n");
+  EXPECT_EQ(GameState.score, 30);
+  EXPECT_EQ(GameState.coins, 5);
+  EXPECT_FALSE(GameState.cheater);
+}
+
+TEST_F(SaveFile, BadInputNeverCrashesAndFollowsTheCheckRules) {
+  const std::string longLine(300, 'x');
+  const struct {
+    const char* name;
+    std::string text;
+    int score;
+    bool cheater;
+  } cases[] = {
+      {"no file content", "", 123456, false},
+      {"garbage", std::string("\x01\xff\x00SCORE\x7f\n\xfe\xfe\xfe", 12), 123456, false},
+      {"keyword alone", "SCORE\n", 0, false},
+      {"check missing", "SCORE 12\n", 12, true},
+      {"no digits", "SCORE abc xyz\n", 0, false},
+      {"huge numbers", "SCORE 99999999999999999999 -99999999999999999999\n", INT_MAX, true},
+      {"signs", "SCORE -3 -111\n", -3, false},
+      {"level without path", "LEVEL\nSCORE 1 37\n", 1, false},
+      {"level that does not exist", "LEVEL x data/levels/none 0\nSCORE 2 74\n", 2, false},
+      {"start out of range", "LEVEL x data/levels/saved 77\n", 123456, false},
+      {"form out of range", "STAT 9 1246\n", 123456, true},
+      {"negative form", "STAT -1 1236\n", 123456, true},
+      {"long line ends the reading", "SCORE 3 111\n" + longLine + "\nSCORE 4 148\n", 3, false},
+      {"line of 299 characters", std::string(299, 'y') + "\nSCORE 4 148\n", 4, false},
+      {"last line without a line end", "SCORE 5 185", 5, false},
+  };
+  for (const auto& c : cases) {
+    GameState.cheater = false;
+    GameState.score = 123456;
+    load(c.text);
+    EXPECT_EQ(GameState.score, c.score) << c.name;
+    EXPECT_EQ(GameState.cheater, c.cheater) << c.name;
+    EXPECT_GE(GameState.hero->power, 0) << c.name;
+    EXPECT_LE(GameState.hero->power, 2) << c.name;
+  }
+}
+
+TEST_F(SaveFile, NoFileChangesNothing) {
+  loadGame();
+  EXPECT_EQ(GameState.score, 123456);
+  EXPECT_FALSE(GameState.cheater);
+}
+
+TEST_F(SaveFile, AFailedWriteKeepsTheOldFileWhole) {
+  dir.write(SAVE_FILE, "old save\n");
+  // A folder where the temporary file would go makes the write fail.
+  dir.write(std::string(SAVE_FILE) + ".tmp/blocker", "");
+  saveGame();
+  EXPECT_EQ(dir.read(SAVE_FILE), "old save\n");
+}
+
+TEST(SaveNumbers, ReadAsADecimalPrefix) {
+  const struct {
+    const char* token;
+    int value;
+  } cases[] = {{"42", 42},          {"-42", -42},        {"+7", 7},           {"12abc", 12},
+               {"abc", 0},          {"", 0},             {"-", 0},            {"\t5", 5},
+               {"2147483647", INT_MAX}, {"2147483648", INT_MAX}, {"-2147483648", INT_MIN},
+               {"-99999999999999999999999", INT_MIN}};
+  for (const auto& c : cases) EXPECT_EQ(readSaveNumber(c.token), c.value) << c.token;
+}
+
+}  // namespace

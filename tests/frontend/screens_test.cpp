@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
+
+#include <string>
+
+#include "frontend/instructions.h"
+#include "frontend/messagebox.h"
+#include "frontend/transition.h"
+#include "harness.h"
+#include "level/level.h"
+#include "player/pixels.h"
+#include "shell/clock.h"
+#include "shell/gamestate.h"
+#include "shell/joystick.h"
+
+namespace {
+
+struct tRgb {
+  int r, g, b;
+};
+
+tRgb pixelAt(int x, int y) {
+  Uint8 r, g, b;
+  screenPixel(x, y, &r, &g, &b);
+  return {r, g, b};
+}
+
+// Each channel moves 50/256 of the way to the box colour per layer, rounded down.
+tRgb dimmed(tRgb c, int layers) {
+  for (int i = 0; i < layers; ++i) {
+    c.r += (8 - c.r) * 50 / 256 - ((8 - c.r) * 50 % 256 < 0 ? 1 : 0);
+    c.g += (117 - c.g) * 50 / 256 - ((117 - c.g) * 50 % 256 < 0 ? 1 : 0);
+    c.b += (94 - c.b) * 50 / 256 - ((94 - c.b) * 50 % 256 < 0 ? 1 : 0);
+  }
+  return c;
+}
+
+void fillScreen(Uint8 r, Uint8 g, Uint8 b) {
+  SDL_FillRect(GameState.screen, nullptr, SDL_MapRGB(GameState.screen->format, r, g, b));
+}
+
+bool queueEmpty() {
+  SDL_Event event;
+  return SDL_PollEvent(&event) == 0;
+}
+
+void pushEvent(Uint8 type) {
+  SDL_Event event = {};
+  event.type = type;
+  SDL_PushEvent(&event);
+}
+
+void pushJoystickButton(int button) {
+  SDL_Event event = {};
+  event.type = SDL_JOYBUTTONDOWN;
+  event.jbutton.button = static_cast<Uint8>(button);
+  event.jbutton.state = SDL_PRESSED;
+  SDL_PushEvent(&event);
+}
+
+const char* const NO_TEXT[MESSAGE_LINES] = {"", "", "", "", "", "", ""};
+
+class MessageBox : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    while (!queueEmpty()) {
+    }
+    savedFont = GameState.font;
+    savedJoystick = GameState.joystick;
+    GameState.joystick = &joystick;
+  }
+  void TearDown() override {
+    GameState.font = savedFont;
+    GameState.joystick = savedJoystick;
+  }
+  TTF_Font* savedFont = nullptr;
+  cJoystick* savedJoystick = nullptr;
+  cJoystick joystick;
+};
+
+TEST_F(MessageBox, DimsLayersTowardsTheMiddleAndWaitsForAKey) {
+  GameState.font = nullptr;
+  fillScreen(200, 40, 0);
+  pushKeyDown(SDLK_x);
+  pushKeyDown(SDLK_ESCAPE);
+  messageBox(PAUSE_LINES);
+  const tRgb start = {200, 40, 0};
+  const struct {
+    int x, y, layers;
+  } cases[] = {{99, 99, 0},   {100, 100, 1}, {540, 380, 1}, {541, 200, 0}, {104, 240, 1},
+               {105, 240, 2}, {320, 240, 29}, {320, 239, 28}, {320, 241, 28}};
+  for (const auto& c : cases) {
+    const tRgb want = dimmed(start, c.layers);
+    const tRgb got = pixelAt(c.x, c.y);
+    EXPECT_EQ(got.r, want.r) << c.x << "," << c.y;
+    EXPECT_EQ(got.g, want.g) << c.x << "," << c.y;
+    EXPECT_EQ(got.b, want.b) << c.x << "," << c.y;
+  }
+  // Everything queued with the closing key went too.
+  EXPECT_TRUE(queueEmpty());
+}
+
+TEST_F(MessageBox, ClosesOnAnyJoystickButtonAndOnAHeldOne) {
+  GameState.font = nullptr;
+  joystick.present = true;
+  for (int button : {0, 1, 2}) {
+    joystick.clearFlags();
+    pushJoystickButton(7);  // not one of the three: the box stays
+    pushJoystickButton(button);
+    messageBox(NO_TEXT);
+    EXPECT_TRUE(queueEmpty());
+  }
+  // A button still held when the box opens ends it at the first event of any kind.
+  joystick.button2 = true;
+  pushEvent(SDL_USEREVENT);
+  Uint32 before = clockTicks();
+  messageBox(NO_TEXT);
+  EXPECT_LT(clockTicks() - before, 1000u);
+  joystick.present = false;
+}
+
+TEST_F(MessageBox, TipTextShowsBlanksForUnderscores) {
+  ASSERT_EQ(TTF_Init(), 0);
+  {
+    ScopedGameDir inGame;
+    GameState.font = TTF_OpenFont("data/style.TTF", 20);
+  }
+  ASSERT_NE(GameState.font, nullptr);
+  auto render = [](const char* line) {
+    const char* texts[MESSAGE_LINES] = {"", "", line, "", "", "", ""};
+    fillScreen(255, 255, 255);
+    pushKeyDown(SDLK_x);
+    messageBox(texts);
+    std::string row;
+    for (int x = 150; x < 400; ++x)
+      for (int y = 220; y < 240; ++y) row += static_cast<char>(pixelAt(x, y).r);
+    return row;
+  };
+  const std::string underscores = render("mind_the_gap");
+  EXPECT_EQ(underscores, render("mind the gap"));
+  EXPECT_NE(underscores, render(""));
+  TTF_CloseFont(GameState.font);
+  GameState.font = nullptr;
+  TTF_Quit();
+}
+
+SDL_Surface* patternSurface(int w, int h) {
+  const SDL_PixelFormat* f = GameState.screen->format;
+  SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+  SDL_LockSurface(s);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) putPixel(s, x, y, static_cast<Uint32>(x * 7 + y * 1301) & 0xFFFFFF);
+  SDL_UnlockSurface(s);
+  return s;
+}
+
+TEST(Pixelate, EachBlockTakesItsTopLeftPixel) {
+  SDL_Surface* source = patternSurface(37, 23);
+  for (int block : {1, 2, 3, 5, 16, 1024}) {
+    SDL_Surface* result = pixelate(source, block, block);
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->w, 37);
+    ASSERT_EQ(result->h, 23);
+    SDL_LockSurface(result);
+    for (int y = 0; y < 23; ++y)
+      for (int x = 0; x < 37; ++x)
+        ASSERT_EQ(getPixel(result, x, y), getPixel(source, x / block * block, y / block * block))
+            << "block " << block << " at " << x << "," << y;
+    SDL_UnlockSurface(result);
+    SDL_FreeSurface(result);
+  }
+  SDL_FreeSurface(source);
+}
+
+TEST(PixelTransition, ShowsNineteenPicturesAndEndsOnTheNewLevel) {
+  ScopedTempDir dir;
+  dir.write("data/levels/plain", "BGCOLOR 4660\n");
+  GameState.level->create("data/levels/plain", 0);
+  GameState.scrollX = 0;
+  GameState.scrollY = 0;
+  SDL_Surface* old = patternSurface(SCREEN_W, SCREEN_H);
+  SDL_BlitSurface(old, nullptr, GameState.screen, nullptr);
+  SDL_FreeSurface(old);
+
+  const Uint32 before = clockTicks();
+  pixelTransition();
+  EXPECT_EQ(clockTicks() - before, 19 * TRANSITION_STEP_MS);
+
+  // The last picture is the new level in blocks of 2: the old pattern is gone.
+  SDL_Surface* screen = GameState.screen;
+  SDL_LockSurface(screen);
+  for (int y = 0; y < SCREEN_H; y += 2)
+    for (int x = 0; x < SCREEN_W; x += 2) {
+      const Uint32 corner = getPixel(screen, x, y);
+      ASSERT_EQ(getPixel(screen, x + 1, y + 1), corner);
+      ASSERT_EQ(getPixel(screen, x + 1, y), corner);
+    }
+  EXPECT_EQ(getPixel(screen, 0, 0) & 0xFFFFFF, 4660u);
+  SDL_UnlockSurface(screen);
+}
+
+TEST(Instructions, ShowForTwoSecondsThenUntilAKey) {
+  ScopedGameDir inGame;
+  pushEvent(SDL_QUIT);  // dropped, like every event but a key-down
+  pushKeyDown(SDLK_RETURN);
+  const Uint32 before = clockTicks();
+  showInstructions();
+  EXPECT_GE(clockTicks() - before, 2000u);
+  EXPECT_LT(clockTicks() - before, 2100u);
+  EXPECT_TRUE(queueEmpty());
+}
+
+}  // namespace
