@@ -10,6 +10,7 @@
 #include "frontend/savegame.h"
 #include "level/collision.h"
 #include "level/level.h"
+#include "level/progression.h"
 #include "player/player.h"
 #include "shell/assets.h"
 #include "shell/frame.h"
@@ -263,6 +264,7 @@ void initMenu() {
   for (int item = 0; item < MENU_ITEMS; ++item)
     GameState.menuItemRects[item] = {static_cast<Sint16>(MENU_ITEM_X), static_cast<Sint16>(MENU_ITEM_Y[item]), 0, 0};
   GameState.demoFrame = DEMO_FIRST_FRAME;
+  loadLevelList();
 }
 
 void useGameKeys() {

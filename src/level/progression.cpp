@@ -1,4 +1,153 @@
-#include "level/level.h"
+#include "level/progression.h"
 
-// The level-complete sequence arrives with the hero's progression; the castle trigger calls this.
-void cLevel::completeLevel() { levelDone = true; }
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/menu.h"
+#include "frontend/savegame.h"
+#include "items/scorepopups.h"
+#include "level/level.h"
+#include "player/player.h"
+#include "shell/assets.h"
+#include "shell/clock.h"
+#include "shell/frame.h"
+#include "shell/gamestate.h"
+#include "shell/text.h"
+
+namespace {
+
+enum class ListRead { Line, End, TooLong };
+
+// Reads one line without its LF and without a CR before it.
+ListRead readListLine(std::FILE* file, char* out) {
+  char line[LEVEL_LIST_LINE + 1];
+  int length = 0;
+  int ch = std::fgetc(file);
+  if (ch == EOF) return ListRead::End;
+  while (ch != EOF && ch != '\n') {
+    if (length > LEVEL_LIST_LINE) return ListRead::TooLong;
+    line[length++] = static_cast<char>(ch);
+    ch = std::fgetc(file);
+  }
+  if (length > 0 && line[length - 1] == '\r') --length;
+  if (length >= LEVEL_LIST_LINE) return ListRead::TooLong;
+  std::memcpy(out, line, static_cast<size_t>(length));
+  out[length] = '\0';
+  return ListRead::Line;
+}
+
+void clearLevelList() {
+  GameState.levelCount = 0;
+  std::memset(GameState.levelPaths, 0, sizeof GameState.levelPaths);
+  std::memset(GameState.levelTitles, 0, sizeof GameState.levelTitles);
+}
+
+void setKey(int key, bool held) {
+  if (GameState.keyState && key > 0 && key < SDLK_LAST) GameState.keyState[key] = held ? 1 : 0;
+}
+
+void drawLevel(cLevel& level) {
+  SDL_FillRect(GameState.screen, nullptr, level.bgColor);
+  level.drawBackground();
+  level.drawTiles();
+}
+
+void blitAt(SDL_Surface* picture, int x, int y) {
+  GameState.drawRect.x = static_cast<Sint16>(x);
+  GameState.drawRect.y = static_cast<Sint16>(y);
+  if (picture) SDL_BlitSurface(picture, nullptr, GameState.screen, &GameState.drawRect);
+}
+
+void awardFlagBonus(const cLevel& level, const cPlayer& hero) {
+  const int points = static_cast<int>((level.castle.y - hero.y + FLAG_BONUS_BASE) * 10);
+  GameState.popups->add(static_cast<int>(hero.x), static_cast<int>(hero.y), points);
+}
+
+// The hero slides down the pole while the flag comes down beside him.
+void slideDownPole(cLevel& level, cPlayer& hero) {
+  int flagY = level.castle.y - GameState.scrollY + FLAG_SLIDE_START;
+  while (flagY < level.castle.y - GameState.scrollY + FLAG_SLIDE_END) {
+    hero.followCamera();
+    drawLevel(level);
+    GameState.popups->draw();
+    if (hero.y < level.castle.y + HERO_SLIDE_STOP) hero.y += FLAG_SLIDE_STEP;
+    blitAt(level.flagPicture, level.castle.x - GameState.scrollX + FLAG_X_OFFSET, flagY);
+    const int flagDrawnX = GameState.drawRect.x;
+    blitAt(hero.picRight[hero.power * 4 + 2], flagDrawnX - TILE_SIZE, static_cast<int>(hero.y - GameState.scrollY));
+    flipScreen();
+    flagY += FLAG_SLIDE_STEP;
+  }
+}
+
+// The hero hops off the pole and walks right, driven through his own keys, into the castle.
+void walkIntoCastle(cLevel& level, cPlayer& hero) {
+  hero.vx = 0;
+  hero.vy = 0;
+  setKey(hero.keyRight, true);
+  setKey(hero.keyFire, false);
+  setKey(hero.keyJump, false);
+  setKey(hero.keyDown, false);
+  setKey(hero.keyLeft, false);
+  hero.vy = CASTLE_WALK_JUMP;
+  for (int frame = 0; frame < CASTLE_WALK_FRAMES; ++frame) {
+    drawLevel(level);
+    hero.update();
+    hero.draw();
+    flipScreen();
+    waitFrame();
+  }
+  hero.jumpCounter = JUMP_READY;
+  level.drawTiles();  // the castle is drawn over the hero, who vanishes into it
+  flipScreen();
+  clockDelay(CASTLE_PAUSE_MS);
+  setKey(hero.keyRight, false);
+}
+
+}  // namespace
+
+// A line too long ends the reading; an entry whose title is missing or too long keeps an empty title.
+void loadLevelList() {
+  clearLevelList();
+  std::FILE* file = std::fopen(LEVEL_LIST_FILE, "rb");
+  if (!file) return;
+  while (GameState.levelCount < LEVEL_LIST_CAPACITY) {
+    const int entry = GameState.levelCount;
+    if (readListLine(file, GameState.levelPaths[entry]) != ListRead::Line) break;
+    const ListRead title = readListLine(file, GameState.levelTitles[entry]);
+    ++GameState.levelCount;
+    if (title != ListRead::Line) break;
+  }
+  std::fclose(file);
+}
+
+void cLevel::completeLevel() {
+  cPlayer& hero = *GameState.hero;
+  levelDone = true;
+  awardFlagBonus(*this, hero);
+  playSound(SND_STAGE_CLEAR, 2);
+  slideDownPole(*this, hero);
+  walkIntoCastle(*this, hero);
+  saveGame();
+  create(castle.nextPath, castle.nextStart);
+}
+
+void reviveHero() {
+  cPlayer& hero = *GameState.hero;
+  if (GameState.lifes <= 1) {
+    playSound(SND_GAMEOVER, 1);
+    GameState.gameInProgress = false;
+    runMenu();
+  } else {
+    SDL_FillRect(GameState.screen, nullptr, 0);
+    drawText(GameState.screen, REVIVE_TEXT_X, REVIVE_TEXT_Y, "Reviving...", REVIVE_TEXT_COLOR);
+    flipScreen();
+    clockDelay(REVIVE_PAUSE_MS);
+    GameState.level->create(GameState.level->restartPath, 0);
+    --GameState.lifes;
+    hero.blinkTimer = 0;
+  }
+  hero.dead = false;
+  hero.vx = 0;
+  hero.vy = 0;
+  hero.setPower(0);
+}

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "shell/frame.h"
+#include "player/player.h"
 #include "shell/gamestate.h"
 
 const tCheatWord CHEAT_WORDS[CHEAT_WORD_COUNT] = {
@@ -49,9 +50,18 @@ void handleCheatWords() {
   for (const tCheatWord& word : CHEAT_WORDS) checkWord(word);
 }
 
-// The effects reach into the hero and the item slots; until those exist they do nothing.
+// The item slots do not exist yet: the flower and the mushroom spawn nothing.
 bool cheatFlower() { return false; }
-bool cheatDeath() { return true; }
 bool cheatMushroom() { return false; }
-bool cheatSmall() { return true; }
-void cheatLiftHero() {}
+
+bool cheatDeath() {
+  GameState.hero->die();
+  return true;
+}
+
+bool cheatSmall() {
+  GameState.hero->setPower(0);
+  return true;
+}
+
+void cheatLiftHero() { GameState.hero->vy = CHEAT_LIFT_SPEED; }

@@ -21,6 +21,7 @@
 #include "items/particles.h"
 #include "items/scorepopups.h"
 #include "level/level.h"
+#include "level/progression.h"
 #include "player/blood.h"
 #include "player/fireball.h"
 #include "player/fires.h"
@@ -103,6 +104,7 @@ void runFrame() {
   while (SDL_PollEvent(&GameState.event)) handleEvent(GameState.event);
   handleKeys();
   SDL_FillRect(GameState.screen, nullptr, GameState.level->bgColor);
+  GameState.hero->update();
   GameState.level->drawBackground();
   for (cKillerBlume* plant : GameState.killerBlumes) plant->update();
   for (cItem* item : GameState.items) item->update();
@@ -120,6 +122,7 @@ void runFrame() {
   if (GameState.graxor) GameState.graxor->update();
   GameState.debris->draw();
   drawBump();
+  GameState.hero->draw();
   for (cFireball* fireball : GameState.fireballs) fireball->update();
   GameState.particles->draw();
   GameState.popups->draw();
@@ -127,6 +130,7 @@ void runFrame() {
   if (GameState.showFPS && GameState.fpsText[0]) drawText(GameState.screen, 0, 0, GameState.fpsText, FPS_COLOR);
   drawHelpPicture();
   flipScreen();
+  if (GameState.hero->dead) reviveHero();
 }
 
 void waitFrame() {

@@ -65,7 +65,7 @@ TEST_F(SaveFile, WrittenFileReadsBackUnmarked) {
   EXPECT_EQ(GameState.hero->power, 1);
   EXPECT_STREQ(GameState.level->levelPath, SAVED_LEVEL);
   EXPECT_EQ(GameState.hero->x, 800.0f);
-  EXPECT_EQ(GameState.hero->y, 2000.0f);
+  EXPECT_EQ(GameState.hero->y, 2000.0f - 40.0f);  // taking the saved form lifts him 40 pixels
 }
 
 TEST_F(SaveFile, EditedScoreIsUsedAndMarksEverySaveAfter) {

@@ -4,6 +4,7 @@
 
 #include "harness.h"
 #include "level/level.h"
+#include "player/player.h"
 #include "shell/cheats.h"
 #include "shell/clock.h"
 #include "shell/frame.h"
@@ -174,6 +175,7 @@ TEST(Frame, HudLineIsDrawnEveryFrame) {
   GameState.lifes = 3;
   GameState.level->bgColor = 0;  // a black background, whatever level the tests before left
   releaseAllKeys();
+  GameState.hero->dead = false;  // an earlier test may have typed the death word
   runFrame();
   // The HUD is drawn in cyan-ish text over the cleared screen somewhere in its 41x8 box.
   bool found = false;

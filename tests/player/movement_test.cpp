@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "harness.h"
+#include "level/level.h"
+#include "player/herofixture.h"
+#include "shell/frame.h"
+#include "shell/gamestate.h"
+#include "shell/joystick.h"
+
+namespace {
+
+constexpr int FLOOR_TOP = 3200;
+
+using Movement = HeroTest;
+
+// Runs n frames and counts those that end with the jump boost holding the hero at -8.
+int boostedFrames(const cPlayer& h, int n) {
+  int boosted = 0;
+  for (int i = 0; i < n; ++i) {
+    runFrame();
+    if (h.vy == JUMP_SPEED) ++boosted;
+  }
+  return boosted;
+}
+
+TEST_F(Movement, StandingJumpBoostsTwelveFramesAndNeedsANewPress) {
+  loadLevel("flat", flatLevel(1000, 3100));
+  settle();
+  ASSERT_TRUE(hero().onGround);
+  EXPECT_FLOAT_EQ(hero().y + hero().height, FLOOR_TOP);
+
+  holdKey(SDLK_SPACE);
+  EXPECT_EQ(boostedFrames(hero(), 150), 12);
+  EXPECT_EQ(hero().jumpLength, 12);
+  // Still holding after landing: no second jump.
+  EXPECT_TRUE(hero().onGround);
+  EXPECT_FLOAT_EQ(hero().y + hero().height, FLOOR_TOP);
+
+  holdKey(SDLK_SPACE, false);
+  frames(1);
+  holdKey(SDLK_SPACE);
+  frames(1);
+  EXPECT_EQ(hero().vy, JUMP_SPEED);
+  frames(1);
+  EXPECT_LT(hero().y + hero().height, FLOOR_TOP);
+}
+
+TEST_F(Movement, RunningJumpBoostsTwentyThreeFramesAndAirPressesDoNothing) {
+  loadLevel("flat", flatLevel(1000, 3100));
+  settle();
+  holdKey(SDLK_RIGHT);
+  holdKey(SDLK_LCTRL);
+  frames(60);
+  ASSERT_FLOAT_EQ(hero().vx, RUN_SPEED);
+
+  holdKey(SDLK_SPACE);
+  int boosted = boostedFrames(hero(), 10);
+  // A release and a new press in the air cannot resume the boost.
+  holdKey(SDLK_SPACE, false);
+  frames(1);
+  holdKey(SDLK_SPACE);
+  boosted += boostedFrames(hero(), 60);
+  EXPECT_EQ(boosted, 10);
+  EXPECT_EQ(hero().jumpLength, 23);
+
+  holdKey(SDLK_SPACE, false);
+  frames(1);
+  settle();
+  holdKey(SDLK_SPACE);
+  EXPECT_EQ(boostedFrames(hero(), 150), 23);
+}
+
+TEST_F(Movement, WalkingJumpLengthFollowsTheSpeed) {
+  loadLevel("flat", flatLevel(1000, 3100));
+  settle();
+  holdKey(SDLK_RIGHT);
+  frames(40);
+  ASSERT_FLOAT_EQ(hero().vx, WALK_SPEED);
+  holdKey(SDLK_SPACE);
+  frames(1);
+  EXPECT_EQ(hero().jumpLength, 17);
+}
+
+TEST_F(Movement, ReleasingARunDropsToWalkingThenDecaysToAStandingRemainder) {
+  loadLevel("flat", flatLevel(1000, 3100));
+  settle();
+  holdKey(SDLK_RIGHT);
+  holdKey(SDLK_LCTRL);
+  frames(60);
+  ASSERT_FLOAT_EQ(hero().vx, RUN_SPEED);
+
+  holdKey(SDLK_RIGHT, false);  // the run control stays held
+  frames(1);
+  EXPECT_FLOAT_EQ(hero().vx, WALK_SPEED);
+  frames(1);
+  EXPECT_NEAR(hero().vx, WALK_SPEED - FRICTION, 1e-5);
+
+  int decayFrames = 1;
+  while (hero().vx > STANDING_SPEED && decayFrames < 200) {
+    frames(1);
+    ++decayFrames;
+  }
+  EXPECT_EQ(decayFrames, 80);
+  const float remainder = hero().vx;
+  EXPECT_LE(std::fabs(remainder), STANDING_SPEED);
+  frames(30);
+  EXPECT_EQ(hero().vx, remainder);
+  EXPECT_EQ(hero().animFrame, 0);
+}
+
+TEST_F(Movement, AStandingRemainderKeepsMovingTheHero) {
+  loadLevel("flat", flatLevel(1000, 3100));
+  settle();
+  hero().vx = 0.03f;
+  const float start = hero().x;
+  frames(100);
+  EXPECT_FLOAT_EQ(hero().vx, 0.03f);
+  EXPECT_NEAR(hero().x - start, 3.0f, 0.01f);
+}
+
+// Drops a hero of the given form from startY onto the floor and returns where his feet end.
+float landingFeet(cPlayer& h, int power, float startY) {
+  h.power = power;
+  h.height = power ? HERO_HEIGHT_BIG : HERO_HEIGHT_SMALL;
+  h.y = startY;
+  h.vy = 0;
+  h.onGround = false;
+  for (int i = 0; i < 200 && !(h.onGround && h.vy == 0); ++i) runFrame();
+  runFrame();
+  return h.y + static_cast<float>(h.height);
+}
+
+TEST_F(Movement, OnlyTheSmallHeroIsSnappedOntoTheTileEdge) {
+  loadLevel("flat", flatLevel(1000, 3000));
+  // From this height the last step of the fall ends 3 pixels inside the floor.
+  const float bigFeet = landingFeet(hero(), 1, 3004.0f);
+  EXPECT_GT(bigFeet, FLOOR_TOP);
+  EXPECT_LT(bigFeet, FLOOR_TOP + 8);
+  frames(20);
+  EXPECT_FLOAT_EQ(hero().y + hero().height, bigFeet);
+
+  const float smallFeet = landingFeet(hero(), 0, 3004.0f);
+  EXPECT_FLOAT_EQ(smallFeet, FLOOR_TOP);
+}
+
+TEST_F(Movement, WallsStopTheHeroAndTheLevelBandHoldsHim) {
+  loadLevel("wall", flatLevel(1000, 3158, tileRow(30, 30, 79, 1)));
+  settle();
+  holdKey(SDLK_RIGHT);
+  frames(120);
+  // Column 30 starts at x 1200; the right probe sits one pixel plus the speed beyond his width.
+  EXPECT_LE(hero().x + hero().width, 1200.0f);
+  EXPECT_GT(hero().x + hero().width, 1190.0f);
+  EXPECT_EQ(hero().vx, 0.0f);
+
+  holdKey(SDLK_RIGHT, false);
+  hero().x = 102;
+  holdKey(SDLK_LEFT);
+  frames(30);
+  EXPECT_GE(hero().x, MIN_HERO_X - WALK_SPEED);
+  frames(1);
+  EXPECT_GE(hero().x, MIN_HERO_X - WALK_SPEED);
+  hero().x = 15600;
+  frames(1);
+  EXPECT_LE(hero().x, MAX_HERO_X);
+}
+
+TEST_F(Movement, MovingFloorsPushThreePixelsAFrame) {
+  struct Case {
+    int value;
+    float shift;
+  };
+  for (const Case& c : {Case{FLOOR_PUSH_RIGHT, 3.0f}, Case{FLOOR_PUSH_LEFT, -3.0f}}) {
+    loadLevel("belt", flatLevel(1000, 3158, tileRow(20, 30, 80, c.value)));
+    settle();
+    const float start = hero().x;
+    frames(10);
+    EXPECT_NEAR(hero().x - start, 10 * c.shift, 0.01f) << c.value;
+  }
+}
+
+TEST_F(Movement, DuckingKeepsTheFeetAndIgnoresDirections) {
+  loadLevel("flat", flatLevel(1000, 3158));
+  settle();
+  hero().setPower(1);
+  settle();
+  const float feet = hero().y + hero().height;
+  holdKey(SDLK_DOWN);
+  holdKey(SDLK_RIGHT);
+  frames(10);
+  EXPECT_TRUE(hero().ducking);
+  EXPECT_EQ(hero().height, HERO_HEIGHT_DUCKING);
+  EXPECT_EQ(hero().animFrame, 3);
+  EXPECT_FLOAT_EQ(hero().y + hero().height, feet);
+  EXPECT_EQ(hero().vx, 0.0f);
+  holdKey(SDLK_DOWN, false);
+  holdKey(SDLK_RIGHT, false);
+  frames(1);
+  EXPECT_FALSE(hero().ducking);
+  EXPECT_EQ(hero().height, HERO_HEIGHT_BIG);
+  EXPECT_FLOAT_EQ(hero().y + hero().height, feet);
+}
+
+TEST_F(Movement, JoystickSteersLikeTheKeys) {
+  loadLevel("flat", flatLevel(1000, 3158));
+  settle();
+  cJoystick* saved = GameState.joystick;
+  cJoystick stick;
+  GameState.joystick = &stick;
+  stick.right = true;
+  stick.button1 = true;
+  frames(60);
+  EXPECT_FLOAT_EQ(hero().vx, RUN_SPEED);
+  EXPECT_TRUE(hero().facingRight);
+  stick.right = false;
+  stick.button1 = false;
+  stick.button0 = true;
+  frames(1);
+  EXPECT_EQ(hero().vy, JUMP_SPEED);
+  stick.button0 = false;
+  settle();
+  stick.down = true;
+  frames(1);
+  EXPECT_TRUE(hero().ducking);
+  stick.down = false;
+  stick.left = true;
+  frames(5);
+  EXPECT_FALSE(hero().facingRight);
+  GameState.joystick = saved;
+}
+
+TEST_F(Movement, RunFramesStepFasterTheFasterHeRuns) {
+  struct Case {
+    float vx;
+    int framesPerStep;
+  };
+  for (const Case& c : {Case{0.0f, 10}, Case{4.0f, 6}, Case{8.0f, 2}}) {
+    hero().vx = c.vx;
+    hero().animFrame = 0;
+    hero().animCounter = 0;
+    hero().animStep = 1;
+    int sequence[8];
+    for (int& frame : sequence) {
+      for (int i = 0; i < c.framesPerStep; ++i) hero().stepAnimation();
+      frame = hero().animFrame;
+    }
+    const int expected[8] = {1, 2, 1, 0, 1, 2, 1, 0};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(sequence[i], expected[i]) << c.vx << " step " << i;
+  }
+}
+
+TEST_F(Movement, CameraKeepsTheHeroInTheMiddleBandAndInsideTheLevel) {
+  struct Case {
+    int sx, sy;
+    float x, y;
+    int wantX, wantY;
+  };
+  const Case cases[] = {
+      {1000, 3000, 1200, 3150, 900, 2950},      // left of the band, above it
+      {1000, 3000, 1400, 3300, 1060, 3020},     // right of the band, below it
+      {1000, 3000, 1320, 3230, 1000, 3000},     // inside: unchanged
+      {0, 3000, 200, 3250, 40, 3000},           // at 0 the left rule does not apply; clamped to 40
+      {15000, 3600, 15800, 3900, 15360, 3520},  // clamped to the level's far edges
+  };
+  for (const Case& c : cases) {
+    GameState.scrollX = c.sx;
+    GameState.scrollY = c.sy;
+    hero().x = c.x;
+    hero().y = c.y;
+    hero().followCamera();
+    EXPECT_EQ(GameState.scrollX, c.wantX) << c.x;
+    EXPECT_EQ(GameState.scrollY, c.wantY) << c.y;
+  }
+}
+
+TEST_F(Movement, DownPipeNeedsDownAndSidePipesTakeTheHeroOnContact) {
+  writeLevel("below", "START 0 2000 3400 0\n" + tileRow(0, 399, 90, 1));
+  writeLevel("beyond", "START 0 3000 2000 0\n" + tileRow(0, 399, 60, 1));
+  // A down pipe under the standing hero, a right pipe 200 pixels to his right.
+  loadLevel("pipes", flatLevel(1000, 3158,
+                               "EXIT 0 993 3150 data/levels/below 0 0\n"
+                               "EXIT 1 1200 3150 data/levels/beyond 0 1\n"));
+  settle();
+  frames(30);
+  EXPECT_STREQ(GameState.level->levelPath, "data/levels/pipes");
+
+  holdKey(SDLK_DOWN);
+  frames(1);
+  EXPECT_STREQ(GameState.level->levelPath, "data/levels/below");
+  EXPECT_FLOAT_EQ(hero().x, 2000.0f);
+  holdKey(SDLK_DOWN, false);
+
+  loadLevel("pipes", flatLevel(1000, 3158,
+                               "EXIT 0 993 3150 data/levels/below 0 0\n"
+                               "EXIT 1 1200 3150 data/levels/beyond 0 1\n"));
+  settle();
+  holdKey(SDLK_RIGHT);
+  for (int i = 0; i < 200 && std::string(GameState.level->levelPath) == "data/levels/pipes"; ++i) frames(1);
+  EXPECT_STREQ(GameState.level->levelPath, "data/levels/beyond");
+  EXPECT_FLOAT_EQ(hero().y, 2000.0f);
+}
+
+TEST_F(Movement, FallingOutOfTheLevelKillsEvenAStarredImmortalHero) {
+  loadLevel("pit", "START 0 1000 3900 0\nRESTART data/levels/pit\n");
+  hero().immortal = true;
+  hero().starTimer = 100;
+  GameState.lifes = 3;
+  for (int i = 0; i < 60 && GameState.lifes == 3; ++i) frames(1);
+  EXPECT_EQ(GameState.lifes, 2);
+  EXPECT_FALSE(hero().dead);
+  EXPECT_GT(hero().starTimer, 0);  // the revive's shrink is ignored while the star lasts
+}
+
+}  // namespace
