@@ -5,6 +5,7 @@
 
 #include "frontend/filewrite.h"
 #include "frontend/menu.h"
+#include "level/progression.h"
 #include "shell/assets.h"
 #include "shell/clock.h"
 #include "shell/frame.h"
@@ -103,5 +104,6 @@ void playEnding() {
   writeEndingLevelList();
   playMusic(ENDING_MUSIC);
   for (int number = 1; number <= OUTRO_PICTURES; ++number) showOutroPicture(number);
+  loadLevelList();
   runMenu();
 }

@@ -1,7 +1,6 @@
 // The ending: the complete level list, the ending music and the six outro pictures.
 #pragma once
 
-constexpr const char* LEVEL_LIST_FILE = "data/levels/levellist.txt";
 constexpr int ENDING_LEVELS = 28;
 constexpr int OUTRO_PICTURES = 6;
 

@@ -5,12 +5,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "enemies/mumpel.h"
+#include "enemies/spiny.h"
+#include "enemies/turtle.h"
+#include "enemies/turtlefly.h"
 #include "frontend/demoscript.h"
 #include "frontend/instructions.h"
 #include "frontend/savegame.h"
+#include "items/debris.h"
+#include "items/item.h"
+#include "items/particles.h"
 #include "level/collision.h"
 #include "level/level.h"
 #include "level/progression.h"
+#include "player/fireball.h"
 #include "player/player.h"
 #include "shell/assets.h"
 #include "shell/frame.h"
@@ -190,13 +198,23 @@ FrameEnd handleMenuEvent(const SDL_Event& event) {
 
 bool keyHeld(int key) { return GameState.keyState && GameState.keyState[key] != 0; }
 
+// Plants, flames, platforms, big walkers, blood, the boss and pop-ups stay out of the demo.
 void runDemo() {
   cLevel* level = GameState.level;
   applyDemoScript(GameState.demoFrame);
   GameState.hero->update();
   level->drawBackground();
+  for (cItem* item : GameState.items) item->update();
   level->drawTiles();
+  updateEnemies(GameState.mumpels);
+  updateEnemies(GameState.turtles);
+  updateEnemies(GameState.turtleFlies);
+  updateEnemies(GameState.spinies);
+  GameState.debris->draw();
+  drawBump();
   GameState.hero->draw();
+  for (cFireball* fireball : GameState.fireballs) fireball->update();
+  GameState.particles->draw();
 }
 
 void drawLevelBehindMenu() {

@@ -1,6 +1,10 @@
 #include "frontend/transition.h"
 
+#include "enemies/mumpel.h"
+#include "enemies/spiny.h"
+#include "enemies/turtle.h"
 #include "level/level.h"
+#include "player/fires.h"
 #include "player/pixels.h"
 #include "player/player.h"
 #include "shell/clock.h"
@@ -34,6 +38,10 @@ void drawNewLevel() {
   GameState.hero->update();
   level->drawBackground();
   level->drawTiles();
+  GameState.fires->update();
+  updateEnemies(GameState.mumpels);
+  updateEnemies(GameState.turtles);
+  updateEnemies(GameState.spinies);
 }
 
 }  // namespace

@@ -96,6 +96,15 @@ TEST_F(Shell, StompingAShellStartsOrStopsIt) {
   EXPECT_EQ(GameState.score, 200);
 }
 
+TEST_F(Shell, ASlidingShellHurtsOnSideContact) {
+  cTurtle* shell = restingShell(400);
+  shell->speed = 7;
+  placeHero(static_cast<float>(shell->x + 7 + 30), static_cast<float>(shell->y + shell->height - HERO_HEIGHT_BIG + 5));
+  shell->update();
+  EXPECT_EQ(GameState.hero->power, 0);
+  EXPECT_EQ(shell->speed, 7);
+}
+
 TEST_F(Shell, ASlidingShellKnocksOutEverythingButTheBigWalker) {
   cTurtle* shell = restingShell(300);
   cMumpel* mumpel = new cMumpel(360, 360);

@@ -28,6 +28,28 @@ TEST_F(Walker, KindsTakeTheirSizeFromTheirFirstPicture) {
   EXPECT_EQ(mumpel.speed, -2);
 }
 
+// The hero's feet at exactly half the walker's height both stomp and touch it.
+TEST_F(Walker, StompAndSideContactShareOneBoundary) {
+  struct Case {
+    int feetBelowHalf;
+    bool squashed;
+    bool hurt;
+  };
+  const Case cases[] = {{-1, true, false}, {0, true, true}, {1, false, true}};
+  for (const Case& c : cases) {
+    SetUp();
+    floor(5, 15, 10);
+    cMumpel* mumpel = addMumpel(400, 360);  // standing on row 10
+    // The hero's left edge in the walker's right half, also after its 2-pixel step.
+    placeHero(430, static_cast<float>(360 + 20 + c.feetBelowHalf - HERO_HEIGHT_BIG));
+    mumpel->update();
+    EXPECT_EQ(mumpel->deathTimer != 0, c.squashed) << "feet " << c.feetBelowHalf;
+    EXPECT_EQ(GameState.hero->power == 0, c.hurt) << "feet " << c.feetBelowHalf;
+    EXPECT_EQ(GameState.score, c.squashed ? 100 : 0);
+    EXPECT_FLOAT_EQ(GameState.hero->vy, c.squashed ? -10.0f : 0.0f);
+  }
+}
+
 TEST_F(Walker, SideContactNeedsTheHeroInTheLowerHalf) {
   struct Case {
     float heroX;
@@ -55,6 +77,17 @@ TEST_F(Walker, SideContactNeedsTheHeroInTheLowerHalf) {
     EXPECT_EQ(mumpel.heroAtLeft(), c.atLeft) << c.heroX << "," << c.heroY;
     EXPECT_EQ(mumpel.heroAtRight(), c.atRight) << c.heroX << "," << c.heroY;
   }
+}
+
+TEST_F(Walker, LandingOnASpinyHurtsTheHero) {
+  floor(5, 15, 10);
+  cSpiny* spiny = new cSpiny(400, 360);
+  GameState.spinies.add(spiny);
+  placeHero(400, static_cast<float>(362 - HERO_HEIGHT_BIG));
+  spiny->update();
+  EXPECT_EQ(spiny->deathTimer, 0);
+  EXPECT_EQ(GameState.hero->power, 0);
+  EXPECT_EQ(GameState.score, 0);
 }
 
 TEST_F(Walker, WalksOffALedgeAndFallsWithGrowingSpeed) {

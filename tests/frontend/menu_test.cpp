@@ -7,6 +7,7 @@
 #include "frontend/menu.h"
 #include "harness.h"
 #include "level/level.h"
+#include "level/progression.h"
 #include "player/player.h"
 #include "shell/gamestate.h"
 

@@ -131,6 +131,20 @@ TEST_F(SaveFile, HugeValuesWrapInTheirChecks) {
   EXPECT_TRUE(GameState.cheater);
 }
 
+TEST_F(SaveFile, StatDuringAStarLeavesTheFormAndFailsUnlessItMatches) {
+  GameState.hero->power = 1;
+  GameState.hero->starTimer = 300;
+  load("STAT 2 " + std::to_string(2 + FORM_CHECK_ADDEND) + "\n");
+  EXPECT_EQ(GameState.hero->power, 1);
+  EXPECT_TRUE(GameState.cheater);
+
+  GameState.cheater = false;
+  load("STAT 1 " + std::to_string(1 + FORM_CHECK_ADDEND) + "\n");
+  EXPECT_EQ(GameState.hero->power, 1);
+  EXPECT_FALSE(GameState.cheater);
+  GameState.hero->starTimer = 0;
+}
+
 TEST_F(SaveFile, LinesApplyInFileOrderAndAreSkippedAsTheyShould) {
   load("SCORE 10 370\n#SCORE 20 740\nab\n  SCORE   30   1110  \nCOINS 5 265 trailing words\nnonsense 1 2\n");
   EXPECT_EQ(GameState.score, 30);

@@ -11,6 +11,7 @@
 #include "level/level.h"
 #include "player/pixels.h"
 #include "shell/clock.h"
+#include "shell/frame.h"
 #include "shell/gamestate.h"
 #include "shell/joystick.h"
 
@@ -143,6 +144,33 @@ TEST_F(MessageBox, TipTextShowsBlanksForUnderscores) {
   TTF_CloseFont(GameState.font);
   GameState.font = nullptr;
   TTF_Quit();
+}
+
+TEST_F(MessageBox, OpensOnThePauseKeyAndOnALevelTip) {
+  GameState.font = nullptr;
+  GameState.soundMode = 0;
+  const tRgb start = {200, 40, 0};
+  const tRgb once = dimmed(start, 1);
+
+  fillScreen(200, 40, 0);
+  releaseAllKeys();
+  holdKey(SDLK_p);
+  pushKeyDown(SDLK_x);
+  handleKeys();
+  holdKey(SDLK_p, false);
+  EXPECT_EQ(pixelAt(100, 100).g, once.g);
+  EXPECT_TRUE(queueEmpty());
+
+  ScopedTempDir dir;
+  dir.write("data/levels/tip", "TIP Mind_the_gap a b c d e f\nTIP too few words\n");
+  fillScreen(200, 40, 0);
+  GameState.pixelation = false;
+  pushKeyDown(SDLK_x);
+  const Uint32 before = clockTicks();
+  GameState.level->create("data/levels/tip", 0);
+  // One box for the full tip; the short line is skipped without waiting.
+  EXPECT_TRUE(queueEmpty());
+  EXPECT_LT(clockTicks() - before, 1000u);
 }
 
 SDL_Surface* patternSurface(int w, int h) {
