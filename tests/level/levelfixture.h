@@ -13,6 +13,9 @@
 
 class LevelTest : public ::testing::Test {
  protected:
+  // Five starts at the origin without a pipe entry, so no test inherits another's animation.
+  static constexpr const char* STILL_STARTS = "START 0 0 0 0\nSTART 1 0 0 0\nSTART 2 0 0 0\nSTART 3 0 0 0\nSTART 4 0 0 0\n";
+
   cLevel& level = *GameState.level;
   cPlayer& hero = *GameState.hero;
   ScopedTempDir dir;
@@ -22,10 +25,10 @@ class LevelTest : public ::testing::Test {
     GameState.scrollY = 0;
     GameState.soundMode = 0;
     hero.rect = {-100, -100, 0, 0};
-    load("");
+    load(STILL_STARTS);
   }
   void TearDown() override {
-    load("");
+    load(STILL_STARTS);
     GameState.scrollX = 0;
     GameState.scrollY = 0;
     GameState.score = 0;
