@@ -1,0 +1,87 @@
+// The game headless without its menu, for bench/run.sh:
+//   tumbro_frameloop startup       start-up to the first menu frame; prints its wall time
+//   tumbro_frameloop play SECONDS  the real frame loop (real clock, the game's speed) on a
+//                                  typical level; prints the CPU it used as a share of one core
+//   tumbro_frameloop frames SCENE N  N frames of SCENE (bare, typical or stress) in virtual time,
+//                                  for callgrind: every frame runs inside playOneFrame
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "cputime.h"
+#include "frontend/menu.h"
+#include "headless.h"
+#include "level/level.h"
+#include "player/player.h"
+#include "scenes.h"
+#include "shell/clock.h"
+#include "shell/frame.h"
+#include "shell/gamestate.h"
+
+namespace {
+
+int startUpToFirstMenuFrame(FILE* report) {
+  cCpuMeter meter;
+  if (!startGame()) return 1;
+  // What runMenu does before its first frame.
+  GameState.arrowSpeed = ARROW_ENTRY_SPEED;
+  GameState.level->create(MENU_LEVEL, 0);
+  menuFrame();
+  std::fprintf(report, "startup_ms %.1f\n", meter.wallSeconds() * 1000.0);
+  return 0;
+}
+
+int play(FILE* report, int seconds) {
+  if (!startGame()) return 1;
+  cScene typical(TYPICAL_LEVEL, 0, false);
+  typical.load();
+  GameState.lastWaitEnd = clockTicks();
+  cCpuMeter meter;
+  int frames = 0;
+  while (meter.wallSeconds() < seconds) {
+    runFrame();
+    waitFrame();
+    ++frames;
+  }
+  std::fprintf(report, "frames %d\nfps %.1f\ncpu_percent %.2f\n", frames, frames / meter.wallSeconds(),
+               meter.percentOfOneCore());
+  return 0;
+}
+
+// Kept out of line so that callgrind can collect exactly the frames (--toggle-collect).
+[[gnu::noinline]] void playOneFrame(cScene* scene) {
+  if (scene) {
+    scene->frame();
+    return;
+  }
+  SDL_FillRect(GameState.screen, nullptr, 0);
+  flipScreen();
+}
+
+int playFrames(const char* sceneName, int frames) {
+  if (!startGame()) return 1;
+  clockUseVirtual(true);
+  const std::string dir = makeScratchDir();
+  const bool bare = std::strcmp(sceneName, "bare") == 0;
+  const bool stress = std::strcmp(sceneName, "stress") == 0;
+  cScene scene(stress ? writeStressLevel(dir) : TYPICAL_LEVEL, frames, stress);
+  scene.load();
+  for (int i = 0; i < frames; ++i) playOneFrame(bare ? nullptr : &scene);
+  std::filesystem::remove_all(dir);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  FILE* report = silenceGameLog();
+  if (argc == 2 && std::strcmp(argv[1], "startup") == 0) return startUpToFirstMenuFrame(report);
+  if (argc == 3 && std::strcmp(argv[1], "play") == 0) return play(report, std::atoi(argv[2]));
+  if (argc == 4 && std::strcmp(argv[1], "frames") == 0) return playFrames(argv[2], std::atoi(argv[3]));
+  std::fprintf(stderr, "usage: %s startup | play SECONDS | frames bare|typical|stress N\n", argv[0]);
+  return 2;
+}

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Measures the game: the frame-cost table (each figure also as a multiple of the bare frame),
+# start-up time and peak memory, and the CPU share of the frame loop at the game's speed, with
+# the dummy video driver and under Xvfb beside the bare reference program.
+#   bench/run.sh            (LOOP_SECONDS=10 and BENCH_DISPLAY=<first free from 61> may be set)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=build
+LOOP_SECONDS=${LOOP_SECONDS:-10}
+STARTUP_RUNS=5
+
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD" -j2 >/dev/null
+cmake --build "$BUILD" -j2 --target tumbro_bench tumbro_frameloop tumbro_bareloop >/dev/null
+BENCH="$BUILD/bench"
+WORK=$(mktemp -d /tmp/tumbro-run-XXXXXX)
+XVFB_PID=""
+cleanup() {
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+field() { awk -v key="$1" '$1 == key { print $2 }' "$2"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores," \
+  "load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+
+echo "## Frame costs (headless: dummy drivers, virtual time; CPU time per call)"
+"$BENCH/tumbro_bench" --benchmark_min_time=1 | tee "$WORK/bench.txt"
+echo
+
+# Benchmark rows end in: time ms cpu ms iterations x_bare.
+cpu_of() { grep -F "$1" "$WORK/bench.txt" | awk '{ print $(NF-3) }'; }
+x_of() { grep -F "$1" "$WORK/bench.txt" | awk '{ print $NF }'; }
+
+echo "## Start-up to the first menu frame (dummy drivers, $STARTUP_RUNS runs)"
+for run in $(seq "$STARTUP_RUNS"); do
+  /usr/bin/time -v "$BENCH/tumbro_frameloop" startup >"$WORK/startup.$run" 2>"$WORK/time.$run"
+done
+STARTUP_MS=$(for run in $(seq "$STARTUP_RUNS"); do field startup_ms "$WORK/startup.$run"; done | sort -n |
+  awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+PEAK_KB=$(for run in $(seq "$STARTUP_RUNS"); do
+  awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }' "$WORK/time.$run"; done | sort -n | tail -1)
+echo "median ${STARTUP_MS} ms, peak resident memory $((PEAK_KB / 1024)) MB"
+echo
+
+echo "## Frame loop at the game's speed, real clock, ${LOOP_SECONDS} s each (CPU of every thread / wall time)"
+SDL_VIDEODRIVER=dummy "$BENCH/tumbro_frameloop" play "$LOOP_SECONDS" >"$WORK/game.dummy"
+SDL_VIDEODRIVER=dummy "$BENCH/tumbro_bareloop" "$LOOP_SECONDS" >"$WORK/bare.dummy"
+echo "dummy driver: game $(field cpu_percent "$WORK/game.dummy") % at $(field fps "$WORK/game.dummy") fps," \
+  "bare $(field cpu_percent "$WORK/bare.dummy") % at $(field fps "$WORK/bare.dummy") fps"
+
+XVFB_RESULT="not measured (no Xvfb)"
+if command -v Xvfb >/dev/null; then
+  DISPLAY_NUMBER=${BENCH_DISPLAY:-61}
+  while [ -e "/tmp/.X${DISPLAY_NUMBER}-lock" ]; do DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1)); done
+  Xvfb ":$DISPLAY_NUMBER" -screen 0 1024x768x24 -noreset >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] && break; sleep 0.1; done
+  DISPLAY=":$DISPLAY_NUMBER" SDL_VIDEODRIVER=x11 "$BENCH/tumbro_bareloop" "$LOOP_SECONDS" >"$WORK/bare.x11"
+  DISPLAY=":$DISPLAY_NUMBER" SDL_VIDEODRIVER=x11 "$BENCH/tumbro_frameloop" play "$LOOP_SECONDS" >"$WORK/game.x11"
+  kill "$XVFB_PID" 2>/dev/null || true
+  wait "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=""
+  echo "Xvfb: game $(field cpu_percent "$WORK/game.x11") % at $(field fps "$WORK/game.x11") fps," \
+    "bare $(field cpu_percent "$WORK/bare.x11") % at $(field fps "$WORK/bare.x11") fps"
+  XVFB_RESULT="$(field cpu_percent "$WORK/game.x11") % vs bare $(field cpu_percent "$WORK/bare.x11") % = $(ratio \
+    "$(field cpu_percent "$WORK/game.x11")" "$(field cpu_percent "$WORK/bare.x11")")x"
+fi
+echo
+
+echo "## Summary"
+echo "| Figure | Measured | Goal |"
+echo "|---|---|---|"
+echo "| bare frame (fill and flip) | $(cpu_of 'bare frame') ms | |"
+echo "| runFrame, typical level | $(cpu_of 'runFrame typical') ms = $(x_of 'runFrame typical')x bare | at most 2x |"
+echo "| runFrame, stress level | $(cpu_of 'runFrame stress') ms = $(x_of 'runFrame stress')x bare | at most 4x |"
+echo "| cLevel::create, full level | $(cpu_of 'cLevel::create') ms = $(x_of 'cLevel::create')x bare | |"
+echo "| start-up (loadAssets) | $(cpu_of 'start-up') ms = $(x_of 'start-up')x bare | |"
+echo "| start-up to the first menu frame | $STARTUP_MS ms (wall) | under 500 ms |"
+echo "| peak memory of the start-up | $((PEAK_KB / 1024)) MB | under 64 MB |"
+echo "| frame loop CPU, dummy driver | $(field cpu_percent "$WORK/game.dummy") % of one core | under 10 % |"
+echo "| frame loop CPU, Xvfb | $XVFB_RESULT | at most 1.5x |"

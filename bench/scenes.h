@@ -1,0 +1,40 @@
+// The levels the benchmarks and the allocation test play: a typical level of the game, a stress
+// level with every object list near full on one screen, and a level file with every cell set.
+#pragma once
+
+#include <string>
+
+constexpr const char* TYPICAL_LEVEL = "data/levels/1/main";
+// Where the stress arena sits: the camera is put here, so every object of it is on screen.
+constexpr int STRESS_SCROLL_X = 4000;
+constexpr int STRESS_SCROLL_Y = 3520;
+
+// Writes the stress level into dir and returns its path.
+std::string writeStressLevel(const std::string& dir);
+// Writes a 400 x 100 level with every tile, bonus and coin cell set and every list full.
+std::string writeFullLevel(const std::string& dir);
+
+// A level played from its start over and over: the level is loaded again every framesPerLoad
+// frames, so a long run keeps measuring the same kind of frame.
+class cScene {
+ public:
+  cScene(std::string path, int framesPerLoad, bool stress);
+  // True when the next frame needs a fresh load first.
+  bool loadDue() const { return framesSinceLoad >= framesPerLoad; }
+  // Loads the level and sets the scene up: the hero cannot be killed by a hit (he blinks),
+  // and the stress scene adds the animated flames, a full ring of flying blood and the rest.
+  void load();
+  // One frame of play, as the game's frame loop runs it (what a player's held keys would add
+  // each frame included).
+  void frame();
+
+ private:
+  void fillStressScene();
+  void turnTurtlesIntoShells();
+  void spawnItems();
+  void throwFireballs();
+  std::string levelPath;
+  int framesPerLoad;
+  int framesSinceLoad;
+  bool isStress;
+};
