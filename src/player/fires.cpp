@@ -17,10 +17,12 @@ cFires::cFires() {
     flamePixels[k].colour = SDL_MapRGB(GameState.screen->format, 255, static_cast<Uint8>(std::rand() % 255), 0);
   }
   // The flame surface takes the screen's layout, so the colours mapped above show as red to yellow.
+  // No RLE: the flame is rewritten every frame, and an RLE surface would be decoded and encoded
+  // again (allocating) at every lock and blit.
   const SDL_PixelFormat* format = GameState.screen->format;
   flameSurface = SDL_CreateRGBSurface(SDL_SWSURFACE, FLAME_W, FLAME_H, 32, format->Rmask, format->Gmask,
                                       format->Bmask, format->Amask);
-  if (flameSurface) SDL_SetColorKey(flameSurface, SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
+  if (flameSurface) SDL_SetColorKey(flameSurface, SDL_SRCCOLORKEY, 0);
   if (!GameState.fullscreen) picture = loadImage("data/gfx/effects/fire.png");
   for (int i = 0; i < FLAME_WARMUP_FRAMES; ++i) update();
 }
