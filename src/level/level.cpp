@@ -3,6 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "enemies/brett.h"
+#include "enemies/cannon.h"
+#include "enemies/firecircle.h"
+#include "enemies/graxor.h"
+#include "enemies/killerblume.h"
 #include "enemies/mumpel.h"
 #include "enemies/mumpelbig.h"
 #include "enemies/spiny.h"
@@ -190,7 +195,13 @@ void cLevel::destroy() {
   GameState.turtles.clear();
   GameState.turtleFlies.clear();
   GameState.spinies.clear();
+  GameState.fireCircles.clear();
+  GameState.cannons.clear();
+  GameState.killerBlumes.clear();
+  GameState.bretts.clear();
   GameState.mumpelBigs.clear();
+  delete GameState.graxor;
+  GameState.graxor = nullptr;
   inTiles = false;
   inBonus = false;
   inCoins = false;

@@ -12,6 +12,11 @@
 #include "frontend/ending.h"
 #include "frontend/messagebox.h"
 #include "level/level.h"
+#include "enemies/brett.h"
+#include "enemies/cannon.h"
+#include "enemies/firecircle.h"
+#include "enemies/graxor.h"
+#include "enemies/killerblume.h"
 #include "player/fires.h"
 #include "shell/assets.h"
 #include "shell/gamestate.h"
@@ -109,11 +114,14 @@ void parseSpiny(cLevel& level) {
 // FIRECIRCLE c r n: n is read as tokenClamped(3, 0, MAX_FIRE_CIRCLE_BALLS).
 void parseFireCircle(cLevel& level) {
   if (!listHasRoom(level, GameState.fireCircles, KIND_FIRECIRCLE, "FIRECIRCLE")) return;
+  GameState.fireCircles.add(
+      new cFireCircle(level.tokenPixel(1), level.tokenPixel(2), level.tokenClamped(3, 0, MAX_FIRE_CIRCLE_BALLS)));
 }
 
 // KILLERBLUME c r: the plant stands at the middle of the cell's bottom edge.
 void parseKillerBlume(cLevel& level) {
   if (!listHasRoom(level, GameState.killerBlumes, KIND_KILLERBLUME, "KILLERBLUME")) return;
+  GameState.killerBlumes.add(new cKillerBlume(level.tokenPixel(1) + 20, level.tokenPixel(2) + TILE_SIZE));
 }
 
 // CANNON c r: the cannon's cell becomes solid with bonus code 8.
@@ -126,11 +134,13 @@ void parseCannon(cLevel& level) {
   }
   if (!listHasRoom(level, GameState.cannons, KIND_CANNON, "CANNON")) return;
   level.bonus[column * LEVEL_ROWS + row] = 8;
+  GameState.cannons.add(new cCannon(column * TILE_SIZE, row * TILE_SIZE));
 }
 
 // BRETT x y: level pixels.
 void parseBrett(cLevel& level) {
   if (!listHasRoom(level, GameState.bretts, KIND_BRETT, "BRETT")) return;
+  GameState.bretts.add(new cBrett(level.tokenNumber(1), level.tokenNumber(2)));
 }
 
 void parseMumpelBig(cLevel& level) {
@@ -149,7 +159,11 @@ void parseFire(cLevel& level) {
 
 // GRAXOR c r h: constructed with (c, r + 1, tokenClamped(3, 0, MAX_HAMMERS)); one boss per level.
 void parseGraxor(cLevel& level) {
-  if (GameState.graxor) level.reportSkippedLine("a second GRAXOR");
+  if (GameState.graxor) {
+    level.reportSkippedLine("a second GRAXOR");
+    return;
+  }
+  GameState.graxor = new cGraxor(level.tokenNumber(1), level.tokenNumber(2) + 1, level.tokenClamped(3, 0, MAX_HAMMERS));
 }
 
 void parseBgColor(cLevel& level) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "level/level.h"
 #include "player/pixels.h"
 #include "shell/gamestate.h"
 
@@ -72,6 +73,10 @@ void cBlood::move(tBloodDrop& drop) {
   drop.trailX[drop.trailIndex] = drop.trailX[0];
   drop.trailY[drop.trailIndex] = drop.trailY[0];
   if (++drop.trailIndex == BLOOD_TRAIL) drop.trailIndex = 1;
+  if (GameState.level->solidAt(toPixel(drop.trailX[0]), toPixel(drop.trailY[0])) != 0) {
+    for (int k = 1; k < BLOOD_TRAIL; ++k) drop.trailY[k] = 0.0f;
+    drop.stuck = true;
+  }
 }
 
 void cBlood::update() {

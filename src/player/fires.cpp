@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 
+#include "level/collision.h"
+#include "level/level.h"
 #include "player/pixels.h"
+#include "player/player.h"
 #include "shell/assets.h"
 #include "shell/gamestate.h"
 
@@ -14,10 +17,12 @@ cFires::cFires() {
     flamePixels[k].colour = SDL_MapRGB(GameState.screen->format, 255, static_cast<Uint8>(std::rand() % 255), 0);
   }
   // The flame surface takes the screen's layout, so the colours mapped above show as red to yellow.
+  // No RLE: the flame is rewritten every frame, and an RLE surface would be decoded and encoded
+  // again (allocating) at every lock and blit.
   const SDL_PixelFormat* format = GameState.screen->format;
   flameSurface = SDL_CreateRGBSurface(SDL_SWSURFACE, FLAME_W, FLAME_H, 32, format->Rmask, format->Gmask,
                                       format->Bmask, format->Amask);
-  if (flameSurface) SDL_SetColorKey(flameSurface, SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
+  if (flameSurface) SDL_SetColorKey(flameSurface, SDL_SRCCOLORKEY, 0);
   if (!GameState.fullscreen) picture = loadImage("data/gfx/effects/fire.png");
   for (int i = 0; i < FLAME_WARMUP_FRAMES; ++i) update();
 }
@@ -57,11 +62,13 @@ void cFires::animateFlame() {
 
 void cFires::drawFires(SDL_Surface* flame) {
   for (int i = 0; i < count; ++i) {
-    drawRect.x = static_cast<Sint16>(fireX[i] - GameState.scrollX);
-    drawRect.y = static_cast<Sint16>(fireY[i] - GameState.scrollY);
+    drawRect.x = screenCoord(fireX[i] - GameState.scrollX);
+    drawRect.y = screenCoord(fireY[i] - GameState.scrollY);
     drawRect.w = FIRE_BOX;
     drawRect.h = FIRE_BOX;
+    if (!rectsOverlap(drawRect, GameState.level->viewRect)) continue;
     if (flame) SDL_BlitSurface(flame, nullptr, GameState.screen, &drawRect);
+    if (rectsOverlap(drawRect, GameState.hero->rect)) hitHero();
   }
 }
 

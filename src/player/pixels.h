@@ -14,3 +14,11 @@ void putPixel(SDL_Surface* surface, int x, int y, Uint32 value);
 // Raw value of pixel (x, y) in the surface's own byte layout (3-byte pixels little-endian),
 // 0 for other depths. No bounds check: callers pass coordinates inside the surface.
 Uint32 getPixel(SDL_Surface* surface, int x, int y);
+
+// A screen coordinate held to the 16-bit range of a rectangle field, so that an object far
+// from the view stays far off screen instead of wrapping around onto it.
+inline Sint16 screenCoord(int v) {
+  if (v < INT16_MIN) return INT16_MIN;
+  if (v > INT16_MAX) return INT16_MAX;
+  return static_cast<Sint16>(v);
+}

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "enemies/brett.h"
+#include "enemies/cannon.h"
+#include "enemies/killerblume.h"
 #include "enemies/mumpel.h"
 #include "enemies/mumpelbig.h"
 #include "enemies/spiny.h"
@@ -91,6 +94,9 @@ void loadSounds() {
   cMumpel::loadPictures();
   cSpiny::loadPictures();
   cTurtle::loadPictures();
+  cCannon::loadPictures();
+  cKillerBlume::loadPictures();
+  cBrett::loadPictures();
   cMumpelBig::loadPictures();
   GameState.starMusic = Mix_LoadMUS("data/sfx/star.mid");
 }

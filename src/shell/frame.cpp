@@ -6,6 +6,11 @@
 
 #include "frontend/menu.h"
 #include "frontend/messagebox.h"
+#include "enemies/brett.h"
+#include "enemies/cannon.h"
+#include "enemies/firecircle.h"
+#include "enemies/graxor.h"
+#include "enemies/killerblume.h"
 #include "enemies/mumpel.h"
 #include "enemies/mumpelbig.h"
 #include "enemies/spiny.h"
@@ -101,6 +106,7 @@ void runFrame() {
   SDL_FillRect(GameState.screen, nullptr, GameState.level->bgColor);
   GameState.hero->update();
   GameState.level->drawBackground();
+  for (cKillerBlume* plant : GameState.killerBlumes) plant->update();
   for (cItem* item : GameState.items) item->update();
   GameState.level->drawTiles();
   GameState.fires->update();
@@ -108,8 +114,12 @@ void runFrame() {
   updateEnemies(GameState.turtles);
   updateEnemies(GameState.turtleFlies);
   updateEnemies(GameState.spinies);
+  for (cFireCircle* circle : GameState.fireCircles) circle->update();
+  for (cCannon* cannon : GameState.cannons) cannon->update();
+  for (cBrett* platform : GameState.bretts) platform->update();
   updateEnemies(GameState.mumpelBigs);
   if (GameState.blood && GameState.hero->starTimer == 0) GameState.bloodDrops->update();
+  if (GameState.graxor) GameState.graxor->update();
   GameState.debris->draw();
   drawBump();
   GameState.hero->draw();

@@ -46,6 +46,8 @@ constexpr int SPINY_PICTURES = 4;
 constexpr int TURTLE_PICTURES = 12;
 constexpr int BUMP_IDLE = 200;  // any bump counter of 16 or more means no block is bumping
 constexpr int MENU_ITEMS = 6;
+constexpr int KILLER_BLUME_PICTURES = 2;
+constexpr int CANNON_PICTURES = 3;  // the cannon, its bullet flying right, flying left
 
 struct tGameState {
   // Settings (startup): read from the INI file, written back at shutdown.
@@ -146,6 +148,10 @@ struct tGameState {
   SDL_Surface* mumpelBigPictures[MUMPEL_PICTURES] = {};
   SDL_Surface* spinyPictures[SPINY_PICTURES] = {};
   SDL_Surface* turtlePictures[TURTLE_PICTURES] = {};  // also the flying turtles
+  // Pictures shared by every hazard of a kind (hazards), loaded once at start-up.
+  SDL_Surface* killerBlumePictures[KILLER_BLUME_PICTURES] = {};
+  SDL_Surface* cannonPictures[CANNON_PICTURES] = {};
+  SDL_Surface* brettPicture = nullptr;
 };
 
 extern tGameState GameState;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "harness.h"
+#include "hazard_fixture.h"
 #include "player/blood.h"
 #include "player/pixels.h"
 #include "player/player.h"
@@ -172,6 +173,51 @@ TEST(BloodKey, EnterSpraysAtTheHeroWhateverTheSetting) {
   EXPECT_LT(drop.trailX[0], 1274.0f);
   EXPECT_GE(drop.trailY[0], 567.0f);
   GameState.bloodDrops->clear();
+}
+
+}  // namespace
+
+namespace {
+
+class BloodOnTiles : public HazardTest {
+ protected:
+  cBlood blood;
+};
+
+TEST_F(BloodOnTiles, ADropSticksWhereItHitsASolidTileAndStaysAStain) {
+  GameState.blood = true;
+  GameState.level->tiles[5 * LEVEL_ROWS + 10] = 1;  // pixels 200-239 by 400-439
+  blood.sprayOne(0, 0);
+  tBloodDrop& drop = blood.drops[0];
+  drop.trailX[0] = 210.0f;
+  drop.trailY[0] = 393.0f;
+  drop.vx = 0.5f;
+  drop.vy = 4.0f;
+  blood.update();
+  EXPECT_FALSE(drop.stuck);
+  SDL_FillRect(GameState.screen, nullptr, 0);
+  blood.update();
+  ASSERT_TRUE(drop.stuck);
+  EXPECT_FLOAT_EQ(drop.trailY[0], 393.0f + 4.0f + 4.1f);
+  for (int k = 1; k < BLOOD_TRAIL; ++k) EXPECT_EQ(drop.trailY[k], 0.0f) << k;
+  // From now on only the head is painted, always at the same place.
+  SDL_FillRect(GameState.screen, nullptr, 0);
+  for (int i = 0; i < 20; ++i) blood.update();
+  EXPECT_FLOAT_EQ(drop.trailX[0], 211.0f);
+  SDL_LockSurface(GameState.screen);
+  EXPECT_EQ(getPixel(GameState.screen, 211, 401), BLOOD_COLOR);
+  EXPECT_EQ(getPixel(GameState.screen, 212, 401), BLOOD_COLOR);
+  EXPECT_EQ(getPixel(GameState.screen, 211, 402), BLOOD_COLOR);
+  EXPECT_EQ(getPixel(GameState.screen, 210, 397), 0u);  // no trail left behind
+  SDL_UnlockSurface(GameState.screen);
+}
+
+TEST_F(BloodOnTiles, DropsFarOutsideTheLevelFlyOnWithoutTouchingTheGrid) {
+  GameState.blood = true;
+  blood.spray(-100000, 50000000);
+  blood.drops[1].trailY[0] = 3.0e12f;
+  for (int i = 0; i < 50; ++i) blood.update();
+  for (int i = 0; i < BLOOD_SPRAY; ++i) EXPECT_FALSE(blood.drops[i].stuck);
 }
 
 }  // namespace
