@@ -64,7 +64,7 @@ enum class LineRead { line, end, tooLong };
 LineRead readLine(FILE* file, char* text, int& length) {
   length = 0;
   int c;
-  while ((c = std::getc(file)) != EOF && c != '\n') {
+  while ((c = getc_unlocked(file)) != EOF && c != '\n') {
     if (length >= LEVEL_LINE_SIZE) return LineRead::tooLong;
     text[length++] = static_cast<char>(c);
   }
