@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "enemies/mumpel.h"
 #include "enemies/playfield.h"
 #include "enemies/turtle.h"
@@ -204,6 +207,32 @@ TEST_F(Blocks, ItemsOnABumpedBlockJumpAndTurn) {
   const float y = onBlock->y;
   onBlock->update();
   EXPECT_LT(onBlock->y, y) << "it jumps up";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Blocks, DebrisRotatesFiveGroupsOfTenAndFlies) {
+  cDebris& debris = *GameState.debris;
+  debris.ringIndex = 0;
+  for (int brick = 0; brick < 6; ++brick) debris.spawn(brick, 10, brick % 2);
+  EXPECT_EQ(debris.ringIndex, 10) << "the sixth brick reuses the first group";
+  EXPECT_FLOAT_EQ(debris.fragments[0].x, 5 * 40);
+  EXPECT_FLOAT_EQ(debris.fragments[49].x, 4 * 40);
+  EXPECT_EQ(GameState.score, 6 * 50);
+  tFragment& f = debris.fragments[0];
+  EXPECT_GE(std::abs(f.vx), 2);
+  EXPECT_LE(std::abs(f.vx), 4);
+  const float vy = f.vy;
+  const float y = f.y;
+  debris.draw();
+  EXPECT_FLOAT_EQ(f.y, y + vy);
+  EXPECT_FLOAT_EQ(f.vy, vy + 0.2f);
+  // A fragment that left the level stays where it is.
+  f.y = 4000;
+  debris.draw();
+  EXPECT_FLOAT_EQ(f.y, 4000);
 }
 
 }  // namespace
