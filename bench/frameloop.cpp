@@ -2,7 +2,8 @@
 //   tumbro_frameloop startup       start-up to the first menu frame; prints its wall time
 //   tumbro_frameloop play SECONDS [LEVEL]  the real frame loop (real clock, the game's speed)
 //                                  on a typical level; prints the CPU it used as a share of one core
-//   tumbro_frameloop frames SCENE N  N frames of SCENE (bare, typical or stress) in virtual time,
+//   tumbro_frameloop frames SCENE N  N frames of SCENE (bare, typical, stress or a level file)
+//                                  in virtual time,
 //                                  for callgrind: every frame runs inside playOneFrame
 #include <SDL.h>
 
@@ -68,7 +69,8 @@ int playFrames(const char* sceneName, int frames) {
   const std::string dir = makeScratchDir();
   const bool bare = std::strcmp(sceneName, "bare") == 0;
   const bool stress = std::strcmp(sceneName, "stress") == 0;
-  cScene scene(stress ? writeStressLevel(dir) : TYPICAL_LEVEL, frames, stress);
+  const bool typical = std::strcmp(sceneName, "typical") == 0;
+  cScene scene(stress ? writeStressLevel(dir) : typical || bare ? TYPICAL_LEVEL : sceneName, frames, stress);
   scene.load();
   for (int i = 0; i < frames; ++i) playOneFrame(bare ? nullptr : &scene);
   std::filesystem::remove_all(dir);
