@@ -133,12 +133,16 @@ void cScene::load() {
 void cScene::fillStressScene() {
   GameState.scrollX = STRESS_SCROLL_X;
   GameState.scrollY = STRESS_SCROLL_Y;
+  turnTurtlesIntoShells();
+  refill();
+}
+
+void cScene::refill() {
   const int sprays = BLOOD_DROPS / BLOOD_SPRAY;
   for (int k = 0; k < sprays; ++k)
     GameState.bloodDrops->spray(STRESS_SCROLL_X + 40 + k * 30, STRESS_SCROLL_Y + 200 + (k % 4) * 30);
   for (int k = sprays * BLOOD_SPRAY; k < BLOOD_DROPS; ++k)
     GameState.bloodDrops->sprayOne(STRESS_SCROLL_X + 320, STRESS_SCROLL_Y + 100);
-  turnTurtlesIntoShells();
   spawnItems();
 }
 
