@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 seconds="${FUZZ_SECONDS:-45}"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTUMBRO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-targets=(fuzz_savegame fuzz_levellist)
+targets=(fuzz_savegame fuzz_levellist fuzz_level)
 cmake --build build-fuzz -j2 --target "${targets[@]}"
 for target in "${targets[@]}"; do
   corpus="$root/build-fuzz/corpus/$target"

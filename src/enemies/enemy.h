@@ -59,7 +59,8 @@ class cEnemy {
   // with the hero. May change anything of this enemy, the hero and the other enemies' flags.
   virtual void act() {}
   // Called by update when the hero's feet land in the enemy's top half (not while knocked out
-  // or squashed). May change this enemy's state, speed and size and the hero's vertical speed.
+  // or squashed), before the enemy moves. May change anything of this enemy, bounce or hurt the
+  // hero, and append a new turtle to GameState.turtles.
   virtual void onStomp() {}
   // Called at the end of every update that is not for a removed enemy: blits the kind's
   // current picture at rect, which the blit clips to the visible part. Changes nothing else.

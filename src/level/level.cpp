@@ -8,6 +8,7 @@
 #include "enemies/spiny.h"
 #include "enemies/turtle.h"
 #include "enemies/turtlefly.h"
+#include "frontend/transition.h"
 #include "items/item.h"
 #include "player/blood.h"
 #include "player/fires.h"
@@ -64,7 +65,7 @@ enum class LineRead { line, end, tooLong };
 LineRead readLine(FILE* file, char* text, int& length) {
   length = 0;
   int c;
-  while ((c = std::getc(file)) != EOF && c != '\n') {
+  while ((c = getc_unlocked(file)) != EOF && c != '\n') {
     if (length >= LEVEL_LINE_SIZE) return LineRead::tooLong;
     text[length++] = static_cast<char>(c);
   }
@@ -135,6 +136,8 @@ void cLevel::create(const char* path, int startIndex) {
   const tStart start = starts[startIndex];
   hero.x = static_cast<float>(start.x);
   hero.y = static_cast<float>(start.y);
+  // A restart of the same file goes without the transition.
+  if (GameState.pixelation && GameState.gameInProgress && std::strcmp(levelPath, newPath) != 0) pixelTransition();
   if (start.direction != 0) runPipeEntry(start.direction);
   std::memcpy(levelPath, newPath, sizeof levelPath);
 }

@@ -293,7 +293,9 @@ void cLevel::tokenize(const char* line) {
     return;
   }
   char* text = tokenText[depth];
-  std::snprintf(text, LEVEL_LINE_SIZE, "%s", line);
+  const size_t length = strnlen(line, LEVEL_LINE_LIMIT);
+  std::memcpy(text, line, length);
+  text[length] = '\0';
   char** table = tokenTable[depth];
   int count = 0;
   char* p = text;

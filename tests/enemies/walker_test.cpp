@@ -203,6 +203,7 @@ TEST_F(Walker, TurnsAtShellsButNotAtWalkingTurtles) {
 
 TEST_F(Walker, FarBelowTheLevelAFallingWalkerNeverComesBackOnScreen) {
   cMumpel* mumpel = addMumpel(400, 4000);
+  mumpel->speed = 0;  // stays in the screen's columns
   mumpel->fallSpeed = 8;
   bool seen = false;
   for (int frame = 0; frame < 20000; ++frame) {

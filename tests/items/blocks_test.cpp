@@ -66,6 +66,18 @@ TEST_F(Blocks, ABigHeroBreaksBricksAndASmallOneBumpsThem) {
   }
 }
 
+// A level loaded while a block bumps keeps its own cell; the old code is not written into it.
+TEST_F(Blocks, ABumpEndingInAnotherLevelLeavesItsCellAlone) {
+  cell() = 2;
+  GameState.hero->power = 0;
+  headIntoBlock();
+  ASSERT_EQ(cell(), 8);
+  for (int i = 0; i < 5; ++i) drawBump();
+  cell() = 2;  // the fresh level's box in the same cell
+  finishBump();
+  EXPECT_EQ(cell(), 2);
+}
+
 TEST_F(Blocks, TheBumpedBlockRisesAndSinks) {
   cell() = 1;
   GameState.hero->power = 0;

@@ -100,11 +100,15 @@ TEST_F(Item, TwoStarsAddUp) {
 }
 
 TEST_F(Item, AnItemFallingOutOfTheLevelKeepsItsSlot) {
-  slot().spawn(10, 95, ITEM_MUSHROOM);
-  for (int i = 0; i < 20000; ++i) slot().update();
+  slot().spawn(10, 95, ITEM_FLOWER);  // falls straight down
+  bool seen = false;
+  for (int i = 0; i < 20000; ++i) {
+    slot().update();
+    if (slot().rect.w != 0 && slot().y > LEVEL_HEIGHT) seen = true;
+  }
   EXPECT_TRUE(slot().active);
-  EXPECT_GT(slot().y, LEVEL_HEIGHT);
-  EXPECT_EQ(slot().rect.w, 0) << "never drawn again, not even far below";
+  EXPECT_GT(slot().y, 65536 + 480);
+  EXPECT_FALSE(seen) << "never drawn again, not even far below";
 }
 
 }  // namespace

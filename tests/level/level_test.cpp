@@ -93,6 +93,28 @@ TEST_F(LevelModel, TheCallersPathIsCopiedBeforeTheFileRewritesIt) {
   EXPECT_STREQ(level.levelPath, "second");
 }
 
+TEST_F(LevelModel, PixelationRunsOnlyWhenAGameMovesToAnotherFile) {
+  struct Case {
+    bool pixelation;
+    bool inProgress;
+    const char* path;
+    bool runs;
+  };
+  const Case cases[] = {{true, true, "lvl", false}, {true, true, "other", true}, {false, true, "other", false},
+                        {true, false, "other", false}};
+  dir.write("other", "");
+  for (const Case& c : cases) {
+    load("");
+    GameState.pixelation = c.pixelation;
+    GameState.gameInProgress = c.inProgress;
+    const Uint32 before = clockTicks();
+    captureStdout([&] { level.create(c.path, 0); });
+    EXPECT_EQ(clockTicks() != before, c.runs) << c.path << " " << c.pixelation << c.inProgress;
+  }
+  GameState.gameInProgress = false;
+  GameState.pixelation = true;
+}
+
 TEST_F(LevelModel, StartWithoutDirectionPlacesTheHeroAtOnce) {
   load("START 0 400 3600 0\n");
   EXPECT_EQ(hero.x, 400.0f);

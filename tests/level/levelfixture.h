@@ -24,6 +24,7 @@ class LevelTest : public ::testing::Test {
     GameState.scrollX = 0;
     GameState.scrollY = 0;
     GameState.soundMode = 0;
+    GameState.gameInProgress = false;
     hero.rect = {-100, -100, 0, 0};
     load(STILL_STARTS);
   }
