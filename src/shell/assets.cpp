@@ -21,6 +21,7 @@
 #include "player/fireball.h"
 #include "player/fires.h"
 #include "shell/gamestate.h"
+#include "shell/text.h"
 
 const char* const SOUND_FILES[SOUND_COUNT] = {
     "data/sfx/grow.wav",        "data/sfx/jump.wav",    "data/sfx/crack.wav",     "data/sfx/coin.wav",
@@ -57,6 +58,9 @@ SDL_Surface* loadConverted(const char* path) {
   // by copying whole rows instead of testing every pixel (backgrounds and tiles mostly).
   if (mayShowColor(converted, GameState.colorKey))
     SDL_SetColorKey(converted, SDL_SRCCOLORKEY | SDL_RLEACCEL, GameState.colorKey);
+  // One blit now encodes the run lengths, which the first blit in a frame would otherwise allocate.
+  SDL_Rect at = {0, 0, 0, 0};
+  SDL_BlitSurface(converted, nullptr, GameState.screen, &at);
   return converted;
 }
 
@@ -114,6 +118,7 @@ void loadAssets() {
   GameState.font = TTF_WasInit() ? TTF_OpenFont("data/style.TTF", 20) : nullptr;
   if (GameState.font) TTF_SetFontStyle(GameState.font, TTF_STYLE_NORMAL);
   loadSounds();
+  prepareText();
 }
 
 void loadAll() {

@@ -10,5 +10,7 @@ constexpr int HUD_Y = 25;
 
 // Draws text with its first glyph's top-left corner at (x, y), 8 pixels per character.
 void drawText(SDL_Surface* surface, int x, int y, const char* text, Uint32 color);
+// Draws every glyph once at start-up, so that no frame has to create a glyph picture.
+void prepareText();
 // The score line of the frame loop.
 void drawHud();

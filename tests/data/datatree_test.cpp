@@ -1,0 +1,344 @@
+// Every file the game loads must exist in the built data tree, load without the error-picture
+// fallback, and have the size its rules depend on.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "shell/assets.h"
+#include "shell/gamestate.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int ANY = -1;
+
+struct PictureSpec {
+  std::string path;
+  int w, h;
+};
+
+// The hero: 38 wide in every form, 42 small, 75 big and fire, 34 ducking.
+std::vector<PictureSpec> heroPictures() {
+  std::vector<PictureSpec> list;
+  const char* forms[] = {"small", "big", "fire"};
+  const char* frames[] = {"player1r.png", "player2r.png", "player3r.png", "downr.png",
+                          "player1l.png", "player2l.png", "player3l.png", "downl.png"};
+  for (const char* form : forms)
+    for (const char* frame : frames) {
+      std::string name = std::string("data/gfx/characters/") + form + "/" + frame;
+      bool duck = name.find("/down") != std::string::npos;
+      bool small = name.find("/small/") != std::string::npos;
+      list.push_back({name, 38, duck ? 34 : small ? 42 : 75});
+    }
+  return list;
+}
+
+const PictureSpec FIXED_PICTURES[] = {
+    {"data/gfx/error", ANY, ANY},
+    {"data/gfx/bonus/crackstone.png", 40, 40},
+    {"data/gfx/bonus/crackstone2.png", 40, 40},
+    {"data/gfx/bonus/box.png", 40, 40},
+    {"data/gfx/bonus/boxempty.png", 40, 40},
+    {"data/gfx/bonus/invis.png", 40, 40},
+    {"data/gfx/bonus/stern.png", 40, 40},
+    {"data/gfx/bonus/pilz.png", 40, 40},
+    {"data/gfx/bonus/blume.png", 40, 40},
+    {"data/gfx/bonus/life.png", 40, 40},
+    {"data/gfx/bonus/COIN1.png", 40, 40},
+    {"data/gfx/bonus/COIN2.png", 40, 40},
+    {"data/gfx/bonus/COIN3.png", 40, 40},
+    {"data/gfx/bonus/COIN4.png", 40, 40},
+    {"data/gfx/bonus/axe.png", 40, 40},
+    {"data/gfx/bonus/crackedlong.png", 40, 40},
+    {"data/gfx/bonus/fire1.png", ANY, ANY},
+    {"data/gfx/bonus/fire2.png", ANY, ANY},
+    {"data/gfx/bonus/cracked.png", ANY, ANY},
+    {"data/gfx/bonus/cracked2.png", ANY, ANY},
+    {"data/gfx/bonus/flag.PNG", ANY, ANY},
+    {"data/gfx/story/help.png", 250, 44},
+    {"data/gfx/fire1.png", 20, 20},
+    {"data/gfx/fire2.png", 20, 20},
+    {"data/gfx/fire3.png", 20, 20},
+    {"data/gfx/fire4.png", 20, 20},
+    {"data/gfx/effects/fire.png", 40, 65},
+    {"data/gfx/effects/glid_0.png", ANY, ANY},
+    {"data/gfx/effects/glid_1.png", ANY, ANY},
+    {"data/gfx/effects/glid_2.png", ANY, ANY},
+    {"data/gfx/effects/glid_3.png", ANY, ANY},
+    {"data/gfx/characters/mumpel1.png", 40, 40},
+    {"data/gfx/characters/mumpel2.png", 40, 40},
+    {"data/gfx/characters/mumpel3.png", 40, 40},
+    {"data/gfx/characters/mumpelbig1.png", ANY, ANY},
+    {"data/gfx/characters/mumpelbig2.png", ANY, ANY},
+    {"data/gfx/characters/mumpelbig3.png", ANY, ANY},
+    {"data/gfx/characters/spiny1.png", 40, 40},
+    {"data/gfx/characters/spiny2.png", 40, 40},
+    {"data/gfx/characters/spiny3.png", 40, 40},
+    {"data/gfx/characters/spiny4.png", 40, 40},
+    {"data/gfx/characters/turtle/turtlel1.png", ANY, ANY},
+    {"data/gfx/characters/turtle/turtlel2.png", ANY, ANY},
+    {"data/gfx/characters/turtle/turtler1.png", ANY, ANY},
+    {"data/gfx/characters/turtle/turtler2.png", ANY, ANY},
+    {"data/gfx/characters/turtle/flyl1.png", ANY, ANY},
+    {"data/gfx/characters/turtle/flyl2.png", ANY, ANY},
+    {"data/gfx/characters/turtle/flyr1.png", ANY, ANY},
+    {"data/gfx/characters/turtle/flyr2.png", ANY, ANY},
+    {"data/gfx/characters/turtle/shell1.png", ANY, ANY},
+    {"data/gfx/characters/turtle/shell2.png", ANY, ANY},
+    {"data/gfx/characters/turtle/shell3.png", ANY, ANY},
+    {"data/gfx/characters/turtle/shell4.png", ANY, ANY},
+    {"data/gfx/characters/pirnaha1.PNG", 40, ANY},
+    {"data/gfx/characters/pirnaha2.PNG", 40, ANY},
+    {"data/gfx/characters/cannon.png", 40, 40},
+    {"data/gfx/characters/cannon_bulletl.png", ANY, ANY},
+    {"data/gfx/characters/cannon_bulletr.png", ANY, ANY},
+    {"data/gfx/characters/brett.png", ANY, ANY},
+    {"data/gfx/characters/graxor1.png", ANY, ANY},
+    {"data/gfx/characters/graxor2.png", ANY, ANY},
+    {"data/gfx/characters/hammer1.png", ANY, ANY},
+    {"data/gfx/characters/hammer2.png", ANY, ANY},
+    {"data/gfx/characters/hammer3.png", ANY, ANY},
+    {"data/gfx/characters/hammer4.png", ANY, ANY},
+    {"data/gfx/background/bush1.png", ANY, ANY},
+    {"data/gfx/background/bush2.png", ANY, ANY},
+    {"data/gfx/background/bush3.png", ANY, ANY},
+    {"data/gfx/background/bush4.png", ANY, ANY},
+    {"data/gfx/background/bush5.png", ANY, ANY},
+    {"data/gfx/background/bush6.png", ANY, ANY},
+    {"data/gfx/background/cloud1.png", ANY, ANY},
+    {"data/gfx/background/cloud2.png", ANY, ANY},
+    {"data/gfx/background/day.png", 640, 480},
+    {"data/gfx/background/underground.png", 640, 480},
+    {"data/gfx/background/castle.png", 640, 480},
+    {"data/gfx/background/night.png", 640, 480},
+    {"data/gfx/background/desert.png", 640, 480},
+    {"data/gfx/background/sky.png", 640, 480},
+    {"data/gfx/tiles/smallcastle.PNG", 560, 360},
+    {"data/gfx/tiles/bigcastle.PNG", 560, 360},
+    {"data/gfx/menu/levellistback.png", ANY, ANY},
+    {"data/gfx/menu/levellist.png", ANY, ANY},
+    {"data/gfx/menu/newgame.png", ANY, ANY},
+    {"data/gfx/menu/load.png", ANY, ANY},
+    {"data/gfx/menu/bloody.png", ANY, ANY},
+    {"data/gfx/menu/bloodn.png", ANY, ANY},
+    {"data/gfx/menu/soundn.png", ANY, ANY},
+    {"data/gfx/menu/soundy.png", ANY, ANY},
+    {"data/gfx/menu/allsoundy.png", ANY, ANY},
+    {"data/gfx/menu/exit.png", ANY, ANY},
+    {"data/gfx/menu/tumbro.png", ANY, ANY},
+    {"data/gfx/menu/arrow.png", ANY, ANY},
+    {"data/gfx/menu/saved.jpg", 640, 480},
+    {"data/gfx/menu/insctructions.jpg", 640, 480},
+    {"data/gfx/story/outro1", 640, 480},
+    {"data/gfx/story/outro2", 640, 480},
+    {"data/gfx/story/outro3", 640, 480},
+    {"data/gfx/story/outro4", 640, 480},
+    {"data/gfx/story/outro5", 640, 480},
+    {"data/gfx/story/outro6", 640, 480},
+};
+
+const char* const TUNES[] = {
+    "data/sfx/star.mid",           "data/sfx/music/megagroove.mid", "data/sfx/music/ending.mid",
+    "data/sfx/music/graxor1.mid",  "data/sfx/music/graxor2.mid",    "data/sfx/music/graxor3.mid",
+    "data/sfx/music/reggae.mid",   "data/sfx/music/overland.mid",   "data/sfx/music/underground.mid",
+    "data/sfx/music/castle.mid",   "data/sfx/music/sky.mid",        "data/sfx/music/desert.mid",
+    "data/sfx/music/night.mid",
+};
+
+std::string firstBytes(const char* path, size_t n) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(n, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(n));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
+}
+
+// Loads with SDL_image directly: the game's loader would hide a broken file behind the error picture.
+SDL_Surface* loadPicture(const char* path) { return IMG_Load(path); }
+
+bool opaqueAt(SDL_Surface* s, int x, int y) {
+  Uint8 r, g, b;
+  SDL_LockSurface(s);
+  Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+  Uint32 pixel = 0;
+  std::memcpy(&pixel, p, s->format->BytesPerPixel);
+  SDL_UnlockSurface(s);
+  SDL_GetRGB(pixel, s->format, &r, &g, &b);
+  return !(r == 255 && g == 0 && b == 255);
+}
+
+class DataTree : public ::testing::Test {
+ protected:
+  ScopedGameDir inGameTree;
+};
+
+TEST_F(DataTree, EveryPictureLoadsWithTheSizeItsRulesNeed) {
+  std::vector<PictureSpec> all(std::begin(FIXED_PICTURES), std::end(FIXED_PICTURES));
+  std::vector<PictureSpec> hero = heroPictures();
+  all.insert(all.end(), hero.begin(), hero.end());
+  for (const PictureSpec& spec : all) {
+    SCOPED_TRACE(spec.path);
+    SDL_Surface* picture = loadPicture(spec.path.c_str());
+    ASSERT_NE(picture, nullptr) << IMG_GetError();
+    if (spec.w != ANY) {
+      EXPECT_EQ(picture->w, spec.w);
+    }
+    if (spec.h != ANY) {
+      EXPECT_EQ(picture->h, spec.h);
+    }
+    SDL_FreeSurface(picture);
+  }
+}
+
+TEST_F(DataTree, PicturesAreStoredInTheFormatTheirNamesPromise) {
+  const char* jpegs[] = {"data/gfx/menu/saved.jpg", "data/gfx/menu/insctructions.jpg"};
+  for (const char* path : jpegs) {
+    EXPECT_EQ(firstBytes(path, 3), "\xFF\xD8\xFF") << path;
+  }
+  const char* bare[] = {"data/gfx/error", "data/gfx/story/outro1", "data/gfx/story/outro6"};
+  for (const char* path : bare) {
+    EXPECT_EQ(firstBytes(path, 4), "\x89PNG") << path;
+  }
+}
+
+struct SizeRelation {
+  const char* what;
+  const char* path;
+  int minW, maxW, minH, maxH;
+};
+
+TEST_F(DataTree, SizesFitTheGamesGeometry) {
+  const SizeRelation relations[] = {
+      // The arrow at x 160 reaches into the items at x 200 and fits in the gap between two items.
+      {"arrow", "data/gfx/menu/arrow.png", 41, 200, 1, 60 - 46},
+      {"menu item", "data/gfx/menu/newgame.png", 100, 440, 30, 46},
+      {"title above the first item at y 80", "data/gfx/menu/tumbro.png", 100, 440, 20, 64},
+      {"walker", "data/gfx/characters/mumpel1.png", 36, 44, 36, 44},
+      {"big walker", "data/gfx/characters/mumpelbig1.png", 50, 120, 50, 120},
+      {"turtle taller than wide", "data/gfx/characters/turtle/turtlel1.png", 30, 44, 45, 79},
+      {"flying turtle", "data/gfx/characters/turtle/flyl2.png", 30, 44, 45, 79},
+      {"shell lower than a tile", "data/gfx/characters/turtle/shell1.png", 30, 44, 24, 39},
+      {"plant fills its 44-pixel rise", "data/gfx/characters/pirnaha1.PNG", 40, 40, 44, 80},
+      {"bullet", "data/gfx/characters/cannon_bulletr.png", 30, 44, 16, 28},
+      {"platform a few tiles wide", "data/gfx/characters/brett.png", 80, 200, 12, 40},
+      {"boss about two tiles", "data/gfx/characters/graxor1.png", 64, 100, 64, 119},
+      {"hammer", "data/gfx/characters/hammer1.png", 12, 40, 12, 40},
+      {"flag under the castle's left 70 pixels", "data/gfx/bonus/flag.PNG", 16, 45, 16, 60},
+      {"level list back around the titles", "data/gfx/menu/levellistback.png", 380, 510, 300, 440},
+  };
+  for (const SizeRelation& r : relations) {
+    SCOPED_TRACE(r.what);
+    SDL_Surface* picture = loadPicture(r.path);
+    ASSERT_NE(picture, nullptr) << r.path;
+    EXPECT_GE(picture->w, r.minW);
+    EXPECT_LE(picture->w, r.maxW);
+    EXPECT_GE(picture->h, r.minH);
+    EXPECT_LE(picture->h, r.maxH);
+    SDL_FreeSurface(picture);
+  }
+}
+
+TEST_F(DataTree, CastlesHaveTheirPoleWhereTheFlagSlides) {
+  for (const char* path : {"data/gfx/tiles/smallcastle.PNG", "data/gfx/tiles/bigcastle.PNG"}) {
+    SCOPED_TRACE(path);
+    SDL_Surface* castle = loadPicture(path);
+    ASSERT_NE(castle, nullptr);
+    // The flag hangs at x 25 and slides from 40 to 280 pixels below the top: a pole left of it.
+    for (int y = 40; y <= 320; y += 40) {
+      bool pole = false;
+      for (int x = 15; x < 25; ++x) pole = pole || opaqueAt(castle, x, y);
+      EXPECT_TRUE(pole) << "no pole at y " << y;
+    }
+    // The hero walks into the hall about 300 pixels right of the pole and must vanish behind it.
+    EXPECT_TRUE(opaqueAt(castle, 320, 340));
+    EXPECT_FALSE(opaqueAt(castle, 100, 100));
+    SDL_FreeSurface(castle);
+  }
+}
+
+TEST_F(DataTree, TheTileSetHasEveryListedTile) {
+  std::ifstream source(std::string(TUMBRO_ASSETS) + "/tiles.txt");
+  ASSERT_TRUE(source) << "tile list not found";
+  std::string line;
+  int listed = 0;
+  while (std::getline(source, line)) {
+    if (line.rfind("tile ", 0) != 0) continue;
+    std::string name = line.substr(5, line.find(' ', 5) - 5);
+    std::string path = "data/gfx/tiles/" + name + ".png";
+    SCOPED_TRACE(path);
+    SDL_Surface* tile = loadPicture(path.c_str());
+    ASSERT_NE(tile, nullptr) << IMG_GetError();
+    EXPECT_EQ(tile->w, 40);
+    EXPECT_EQ(tile->h, 40);
+    SDL_FreeSurface(tile);
+    ++listed;
+  }
+  EXPECT_GE(listed, 40);
+}
+
+class Audio : public DataTree {
+ protected:
+  void SetUp() override {
+    int frequency, channels;
+    Uint16 format;
+    openedHere = Mix_QuerySpec(&frequency, &format, &channels) == 0;
+    if (openedHere) {
+      ASSERT_EQ(Mix_OpenAudio(44800, AUDIO_S16LSB, 2, 4096), 0) << Mix_GetError();
+    }
+  }
+  void TearDown() override {
+    if (openedHere) Mix_CloseAudio();
+  }
+  bool openedHere = false;
+};
+
+TEST_F(Audio, EveryEffectLoadsAndIsCleanAtBothEnds) {
+  for (int id = 0; id < SOUND_COUNT; ++id) {
+    const char* path = SOUND_FILES[id];
+    SCOPED_TRACE(path);
+    Mix_Chunk* chunk = Mix_LoadWAV(path);
+    ASSERT_NE(chunk, nullptr) << Mix_GetError();
+    Mix_FreeChunk(chunk);
+
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    ASSERT_NE(SDL_LoadWAV(path, &spec, &buffer, &length), nullptr);
+    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    const Sint16* samples = reinterpret_cast<const Sint16*>(buffer);
+    size_t count = length / 2;
+    ASSERT_GT(count, 1000u);
+    int peak = 0;
+    for (size_t i = 0; i < count; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    // Normalised, and silent at the very ends so that starting or cutting it does not click.
+    EXPECT_GT(peak, 24000);
+    EXPECT_LT(std::abs(samples[0]), 200);
+    EXPECT_LT(std::abs(samples[count - 1]), 200);
+    // Short effects: none longer than three seconds.
+    EXPECT_LT(count, static_cast<size_t>(spec.freq) * spec.channels * 3);
+    SDL_FreeWAV(buffer);
+  }
+}
+
+TEST_F(Audio, EveryTuneLoadsAsStandardMidi) {
+  for (const char* path : TUNES) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(firstBytes(path, 4), "MThd");
+    Mix_Music* music = Mix_LoadMUS(path);
+    EXPECT_NE(music, nullptr) << Mix_GetError();
+    if (music) Mix_FreeMusic(music);
+  }
+}
+
+}  // namespace
