@@ -31,9 +31,9 @@ constexpr int SHELL_EVERY = 2;          // every second turtle is a resting shel
 constexpr int SLIDING_SHELL_EVERY = 20;  // every twentieth a sliding one
 
 void writeTextures(std::ofstream& out) {
-  out << "TEXTURE data/gfx/tiles/grass.png\n"
-         "TEXTURE data/gfx/tiles/soil.png\n"
-         "TEXTURE data/gfx/tiles/block.png\n";
+  out << "TEXTURE data/gfx/tiles/ground/top.png\n"
+         "TEXTURE data/gfx/tiles/ground/fill.png\n"
+         "TEXTURE data/gfx/tiles/bricks/red.png\n";
 }
 
 // Every start and exit, so nothing of an earlier level's table leads out of this one.
