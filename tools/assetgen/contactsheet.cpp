@@ -34,7 +34,7 @@ bool cContactSheet::write(const std::string& path) {
   for (const auto& entry : pictures.pictures()) {
     const cCanvas& p = entry.second;
     bool halve = p.width() > HALVE_ABOVE;
-    int w = std::max(halve ? p.width() / 2 : p.width(), 96), h = (halve ? p.height() / 2 : p.height()) + LABEL_H;
+    int w = std::max(halve ? p.width() / 2 : p.width(), 132), h = (halve ? p.height() / 2 : p.height()) + LABEL_H;
     if (x + w + GAP > SHEET_W) {
       x = GAP;
       y += rowH + GAP;
