@@ -8,6 +8,9 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   startHeadlessGame();
+  // A start below the level kills the hero in the pipe entry; his blood has its own tests and
+  // would take most of the time here.
+  GameState.blood = false;
   return 0;
 }
 
@@ -21,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Starts carry over from load to load; cleared, only inputs that ask for a pipe entry pay for its
   // 30 drawn steps.
   for (tStart& start : level.starts) start = {};
+  hero.dead = false;
   // Far from every castle, so the trigger never starts a level-complete sequence.
   hero.rect = {-30000, -30000, 0, 0};
   level.create("data/levels/f", static_cast<int>(size % 7) - 1);

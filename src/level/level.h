@@ -85,6 +85,7 @@ class cLevel {
   void freeBlockPictures();
 
   // Splits one line into tokens (space separated); also used by the save-file reader.
+  // A longer line than LEVEL_LINE_LIMIT is cut there.
   // Every tokenize is paired with a releaseTokens, which brings back the tokens of the line
   // that was being parsed before, so a load inside a load leaves the outer line intact.
   void tokenize(const char* line);
