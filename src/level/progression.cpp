@@ -132,7 +132,6 @@ void cLevel::completeLevel() {
 }
 
 void reviveHero() {
-  cPlayer& hero = *GameState.hero;
   if (GameState.lifes <= 1) {
     playSound(SND_GAMEOVER, 1);
     GameState.gameInProgress = false;
@@ -144,8 +143,10 @@ void reviveHero() {
     clockDelay(REVIVE_PAUSE_MS);
     GameState.level->create(GameState.level->restartPath, 0);
     --GameState.lifes;
-    hero.blinkTimer = 0;
+    GameState.hero->blinkTimer = 0;
   }
+  // Read the hero only now: the menu may have put another one in place.
+  cPlayer& hero = *GameState.hero;
   hero.dead = false;
   hero.vx = 0;
   hero.vy = 0;

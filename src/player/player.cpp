@@ -7,10 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "enemies/mumpel.h"
+#include "enemies/spiny.h"
+#include "enemies/turtle.h"
+#include "enemies/turtlefly.h"
 #include "items/particles.h"
 #include "level/collision.h"
 #include "level/level.h"
 #include "player/blood.h"
+#include "player/fireball.h"
 #include "player/pixels.h"
 #include "shell/assets.h"
 #include "shell/clock.h"
@@ -47,6 +52,13 @@ void stepAlongPipe(int direction, float* x, float* y) {
 // Writes rows first, first + d1, first + d1 + d2, ... below end in one column; each d is 0 to 5.
 void dotColumn(int col, int first, int end) {
   for (int row = first; row < end; row += std::rand() % 6) putPixel(GameState.screen, col, row, DEATH_WIPE_COLOR);
+}
+
+// The star knocks out every enemy of the list that is still in play and touches the hero.
+template <class List>
+void knockOutTouching(List& list, const SDL_Rect& heroRect) {
+  for (cEnemy* enemy : list)
+    if (enemy->inPlay() && rectsOverlap(enemy->rect, heroRect)) enemy->knockOut();
 }
 
 }  // namespace
@@ -149,7 +161,11 @@ void cPlayer::rideMovingFloors() {
 }
 
 void cPlayer::bumpHead() {
-  if (GameState.bumpCooldown >= 0) --GameState.bumpCooldown;
+  if (GameState.bumpCooldown < 0)
+    GameState.level->headHit(static_cast<int>(x + 5), static_cast<int>(y), static_cast<int>(x + width - 5),
+                             static_cast<int>(y));
+  else
+    --GameState.bumpCooldown;
 }
 
 void cPlayer::moveVertically() {
@@ -183,7 +199,16 @@ void cPlayer::runAndFire() {
     return;
   }
   maxSpeed = RUN_SPEED;
+  if (!fireKeyHeld && power == 2) throwFireball();
   fireKeyHeld = true;
+}
+
+// The first slot that is free takes the throw; with both flying nothing is thrown.
+void cPlayer::throwFireball() {
+  const int direction = facingRight ? FIREBALL_SPEED_FACTOR : -FIREBALL_SPEED_FACTOR;
+  const int fx = static_cast<int>(x);
+  const int fy = static_cast<int>(y + 35);
+  if (!GameState.fireballs[0]->launch(fx, fy, direction)) GameState.fireballs[1]->launch(fx, fy, direction);
 }
 
 void cPlayer::jump() {
@@ -282,6 +307,10 @@ void cPlayer::useStarPower() {
     GameState.particles->burst(static_cast<int>(x / TILE_SIZE), static_cast<int>(y / TILE_SIZE + 1), 0, -10);
   --starTimer;
   blinkTimer = starTimer;
+  knockOutTouching(GameState.mumpels, rect);
+  knockOutTouching(GameState.turtleFlies, rect);
+  knockOutTouching(GameState.turtles, rect);
+  knockOutTouching(GameState.spinies, rect);
   musicRestored = false;
 }
 

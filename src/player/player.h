@@ -117,6 +117,7 @@ class cPlayer {
   void moveVertically();
   void snapFeetToTile();
   void runAndFire();
+  void throwFireball();
   void jump();
   void duck();
   void steer();

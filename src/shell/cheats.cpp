@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "shell/frame.h"
+#include "items/item.h"
+#include "level/level.h"
 #include "player/player.h"
 #include "shell/gamestate.h"
 
@@ -43,6 +45,17 @@ void checkWord(const tCheatWord& word) {
   }
 }
 
+// An item of the kind two tiles above the hero in the first free slot; false when all five fly.
+bool spawnAboveHero(int kind) {
+  for (cItem* item : GameState.items) {
+    if (item->active) continue;
+    const cPlayer& hero = *GameState.hero;
+    item->spawn(static_cast<int>(hero.x / TILE_SIZE), static_cast<int>((hero.y - 2 * TILE_SIZE) / TILE_SIZE), kind);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void handleCheatWords() {
@@ -50,9 +63,8 @@ void handleCheatWords() {
   for (const tCheatWord& word : CHEAT_WORDS) checkWord(word);
 }
 
-// The item slots do not exist yet: the flower and the mushroom spawn nothing.
-bool cheatFlower() { return false; }
-bool cheatMushroom() { return false; }
+bool cheatFlower() { return spawnAboveHero(ITEM_FLOWER); }
+bool cheatMushroom() { return spawnAboveHero(ITEM_MUSHROOM); }
 
 bool cheatDeath() {
   GameState.hero->die();

@@ -13,9 +13,15 @@ std::string tileRow(int first, int last, int row, int value) {
   return text + "::TILES-> END\n";
 }
 
+std::string closedExits() {
+  std::string text;
+  for (int i = 0; i < START_ENTRIES; ++i) text += "EXIT " + std::to_string(i) + " 0 0 - 0 0\n";
+  return text;
+}
+
 std::string flatLevel(int startX, int startY, const std::string& extra) {
-  return "START 0 " + std::to_string(startX) + " " + std::to_string(startY) + " 0\n" + tileRow(0, 399, 80, 1) +
-         extra;
+  return "START 0 " + std::to_string(startX) + " " + std::to_string(startY) + " 0\n" + closedExits() +
+         tileRow(0, 399, 80, 1) + extra;
 }
 
 void HeroTest::SetUpTestSuite() {
@@ -28,6 +34,9 @@ void HeroTest::SetUp() {
   savedHero = GameState.hero;
   GameState.hero = &testHero;
   testHero.blinkTimer = 0;
+  SDL_Event stale;
+  while (SDL_PollEvent(&stale)) {
+  }
   releaseAllKeys();
   GameState.blood = false;
   GameState.soundMode = 0;

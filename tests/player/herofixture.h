@@ -9,7 +9,10 @@
 #include "harness.h"
 #include "player/player.h"
 
-// Level text: hero start 0 at (startX, startY), a floor in row 80 (top edge y 3200) over all
+// Five EXIT lines that can never trigger: a level file keeps the exits of the level before
+// for every entry it does not write.
+std::string closedExits();
+// Level text: hero start 0 at (startX, startY), closed exits, a floor in row 80 (top edge y 3200) over all
 // columns, then the extra lines.
 std::string flatLevel(int startX, int startY, const std::string& extra = "");
 // Tile lines (a closed tile section) setting value at each cell from column first to last in row.

@@ -303,7 +303,7 @@ TEST_F(Movement, DownPipeNeedsDownAndSidePipesTakeTheHeroOnContact) {
 }
 
 TEST_F(Movement, FallingOutOfTheLevelKillsEvenAStarredImmortalHero) {
-  loadLevel("pit", "START 0 1000 3900 0\nRESTART data/levels/pit\n");
+  loadLevel("pit", "START 0 1000 3900 0\nRESTART data/levels/pit\n" + closedExits());
   hero().immortal = true;
   hero().starTimer = 100;
   GameState.lifes = 3;
