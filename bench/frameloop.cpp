@@ -1,8 +1,9 @@
 // The game headless without its menu, for bench/run.sh:
 //   tumbro_frameloop startup       start-up to the first menu frame; prints its wall time
-//   tumbro_frameloop play SECONDS  the real frame loop (real clock, the game's speed) on a
-//                                  typical level; prints the CPU it used as a share of one core
-//   tumbro_frameloop frames SCENE N  N frames of SCENE (bare, typical or stress) in virtual time,
+//   tumbro_frameloop play SECONDS [LEVEL]  the real frame loop (real clock, the game's speed)
+//                                  on a typical level; prints the CPU it used as a share of one core
+//   tumbro_frameloop frames SCENE N  N frames of SCENE (bare, typical, stress or a level file)
+//                                  in virtual time,
 //                                  for callgrind: every frame runs inside playOneFrame
 #include <SDL.h>
 
@@ -35,9 +36,9 @@ int startUpToFirstMenuFrame(FILE* report) {
   return 0;
 }
 
-int play(FILE* report, int seconds) {
+int play(FILE* report, int seconds, const char* level) {
   if (!startGame()) return 1;
-  cScene typical(TYPICAL_LEVEL, 0, false);
+  cScene typical(level, 0, false);
   typical.load();
   GameState.lastWaitEnd = clockTicks();
   cCpuMeter meter;
@@ -68,7 +69,8 @@ int playFrames(const char* sceneName, int frames) {
   const std::string dir = makeScratchDir();
   const bool bare = std::strcmp(sceneName, "bare") == 0;
   const bool stress = std::strcmp(sceneName, "stress") == 0;
-  cScene scene(stress ? writeStressLevel(dir) : TYPICAL_LEVEL, frames, stress);
+  const bool typical = std::strcmp(sceneName, "typical") == 0;
+  cScene scene(stress ? writeStressLevel(dir) : typical || bare ? TYPICAL_LEVEL : sceneName, frames, stress);
   scene.load();
   for (int i = 0; i < frames; ++i) playOneFrame(bare ? nullptr : &scene);
   std::filesystem::remove_all(dir);
@@ -80,8 +82,9 @@ int playFrames(const char* sceneName, int frames) {
 int main(int argc, char** argv) {
   FILE* report = silenceGameLog();
   if (argc == 2 && std::strcmp(argv[1], "startup") == 0) return startUpToFirstMenuFrame(report);
-  if (argc == 3 && std::strcmp(argv[1], "play") == 0) return play(report, std::atoi(argv[2]));
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "play") == 0)
+    return play(report, std::atoi(argv[2]), argc == 4 ? argv[3] : TYPICAL_LEVEL);
   if (argc == 4 && std::strcmp(argv[1], "frames") == 0) return playFrames(argv[2], std::atoi(argv[3]));
-  std::fprintf(stderr, "usage: %s startup | play SECONDS | frames bare|typical|stress N\n", argv[0]);
+  std::fprintf(stderr, "usage: %s startup | play SECONDS [LEVEL] | frames bare|typical|stress N\n", argv[0]);
   return 2;
 }

@@ -36,6 +36,22 @@ echo
 cpu_of() { grep -F "$1" "$WORK/bench.txt" | awk '{ print $(NF-3) }'; }
 x_of() { grep -F "$1" "$WORK/bench.txt" | awk '{ print $NF }'; }
 
+# Instruction counts hold on a loaded machine where times do not.
+CALLGRIND_RESULT=""
+if command -v valgrind >/dev/null; then
+  echo "## Instructions per frame (callgrind, the same frames in virtual time)"
+  declare -A IR
+  for scene in bare typical stress; do
+    frames=100
+    valgrind --tool=callgrind --callgrind-out-file="$WORK/callgrind.$scene" --toggle-collect='*playOneFrame*' \
+      "$BENCH/tumbro_frameloop" frames "$scene" "$frames" >/dev/null 2>"$WORK/callgrind.$scene.log"
+    IR[$scene]=$(awk -v n="$frames" '/Collected :/ { printf "%.0f", $NF / n }' "$WORK/callgrind.$scene.log")
+    echo "$scene: ${IR[$scene]} instructions per frame = $(ratio "${IR[$scene]}" "${IR[bare]}")x bare"
+  done
+  CALLGRIND_RESULT="yes"
+  echo
+fi
+
 echo "## Start-up to the first menu frame (dummy drivers, $STARTUP_RUNS runs)"
 for run in $(seq "$STARTUP_RUNS"); do
   /usr/bin/time -v "$BENCH/tumbro_frameloop" startup >"$WORK/startup.$run" 2>"$WORK/time.$run"
@@ -44,7 +60,10 @@ STARTUP_MS=$(for run in $(seq "$STARTUP_RUNS"); do field startup_ms "$WORK/start
   awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
 PEAK_KB=$(for run in $(seq "$STARTUP_RUNS"); do
   awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }' "$WORK/time.$run"; done | sort -n | tail -1)
-echo "median ${STARTUP_MS} ms, peak resident memory $((PEAK_KB / 1024)) MB"
+STARTUP_CPU=$(for run in $(seq "$STARTUP_RUNS"); do
+  awk -F': ' '/User time/ { u = $2 } /System time/ { s = $2 } END { printf "%.0f\n", (u + s) * 1000 }' "$WORK/time.$run"
+done | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+echo "median ${STARTUP_MS} ms wall, ${STARTUP_CPU} ms CPU (the whole process), peak resident memory $((PEAK_KB / 1024)) MB"
 echo
 
 echo "## Frame loop at the game's speed, real clock, ${LOOP_SECONDS} s each (CPU of every thread / wall time)"
@@ -78,9 +97,13 @@ echo "|---|---|---|"
 echo "| bare frame (fill and flip) | $(cpu_of 'bare frame') ms | |"
 echo "| runFrame, typical level | $(cpu_of 'runFrame typical') ms = $(x_of 'runFrame typical')x bare | at most 2x |"
 echo "| runFrame, stress level | $(cpu_of 'runFrame stress') ms = $(x_of 'runFrame stress')x bare | at most 4x |"
+if [ -n "$CALLGRIND_RESULT" ]; then
+  echo "| instructions, typical / bare | $(ratio "${IR[typical]}" "${IR[bare]}")x | at most 2x |"
+  echo "| instructions, stress / bare | $(ratio "${IR[stress]}" "${IR[bare]}")x | at most 4x |"
+fi
 echo "| cLevel::create, full level | $(cpu_of 'cLevel::create') ms = $(x_of 'cLevel::create')x bare | |"
 echo "| start-up (loadAssets) | $(cpu_of 'start-up') ms = $(x_of 'start-up')x bare | |"
-echo "| start-up to the first menu frame | $STARTUP_MS ms (wall) | under 500 ms |"
+echo "| start-up to the first menu frame | $STARTUP_MS ms wall, $STARTUP_CPU ms CPU | under 500 ms |"
 echo "| peak memory of the start-up | $((PEAK_KB / 1024)) MB | under 64 MB |"
 echo "| frame loop CPU, dummy driver | $(field cpu_percent "$WORK/game.dummy") % of one core | under 10 % |"
 echo "| frame loop CPU, Xvfb | $XVFB_RESULT | at most 1.5x |"

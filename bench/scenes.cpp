@@ -31,9 +31,9 @@ constexpr int SHELL_EVERY = 2;          // every second turtle is a resting shel
 constexpr int SLIDING_SHELL_EVERY = 20;  // every twentieth a sliding one
 
 void writeTextures(std::ofstream& out) {
-  out << "TEXTURE data/gfx/tiles/grass.png\n"
-         "TEXTURE data/gfx/tiles/soil.png\n"
-         "TEXTURE data/gfx/tiles/block.png\n";
+  out << "TEXTURE data/gfx/tiles/ground/top.png\n"
+         "TEXTURE data/gfx/tiles/ground/fill.png\n"
+         "TEXTURE data/gfx/tiles/bricks/red.png\n";
 }
 
 // Every start and exit, so nothing of an earlier level's table leads out of this one.
@@ -133,12 +133,16 @@ void cScene::load() {
 void cScene::fillStressScene() {
   GameState.scrollX = STRESS_SCROLL_X;
   GameState.scrollY = STRESS_SCROLL_Y;
+  turnTurtlesIntoShells();
+  refill();
+}
+
+void cScene::refill() {
   const int sprays = BLOOD_DROPS / BLOOD_SPRAY;
   for (int k = 0; k < sprays; ++k)
     GameState.bloodDrops->spray(STRESS_SCROLL_X + 40 + k * 30, STRESS_SCROLL_Y + 200 + (k % 4) * 30);
   for (int k = sprays * BLOOD_SPRAY; k < BLOOD_DROPS; ++k)
     GameState.bloodDrops->sprayOne(STRESS_SCROLL_X + 320, STRESS_SCROLL_Y + 100);
-  turnTurtlesIntoShells();
   spawnItems();
 }
 

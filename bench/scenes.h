@@ -24,6 +24,8 @@ class cScene {
   // Loads the level and sets the scene up: the hero cannot be killed by a hit (he blinks),
   // and the stress scene adds the animated flames, a full ring of flying blood and the rest.
   void load();
+  // The stress scene's short-lived parts again (blood ring, items), without a new load.
+  void refill();
   // One frame of play, as the game's frame loop runs it (what a player's held keys would add
   // each frame included).
   void frame();

@@ -45,13 +45,31 @@ void encodeRunLengths(SDL_Surface* picture) {
   SDL_BlitSurface(picture, &one, GameState.screen, &at);
 }
 
+// True unless the picture is 32 bits deep and has no pixel of the colour (compared as a colour
+// key blit compares, without the alpha bits).
+bool mayShowColor(SDL_Surface* picture, Uint32 color) {
+  if (picture->format->BytesPerPixel != 4) return true;
+  const Uint32 rgb = ~picture->format->Amask;
+  bool found = false;
+  SDL_LockSurface(picture);
+  for (int y = 0; y < picture->h && !found; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) + y * picture->pitch);
+    for (int x = 0; x < picture->w && !found; ++x) found = (row[x] & rgb) == (color & rgb);
+  }
+  SDL_UnlockSurface(picture);
+  return found;
+}
+
 SDL_Surface* loadConverted(const char* path) {
   SDL_Surface* loaded = IMG_Load(path);
   if (!loaded) return nullptr;
   SDL_Surface* converted = GameState.screen ? SDL_DisplayFormat(loaded) : nullptr;
   SDL_FreeSurface(loaded);
   if (!converted) return nullptr;
-  SDL_SetColorKey(converted, SDL_SRCCOLORKEY | SDL_RLEACCEL, GameState.colorKey);
+  // A picture without the transparent colour looks the same without the key, and is then drawn
+  // by copying whole rows instead of testing every pixel (backgrounds and tiles mostly).
+  if (mayShowColor(converted, GameState.colorKey))
+    SDL_SetColorKey(converted, SDL_SRCCOLORKEY | SDL_RLEACCEL, GameState.colorKey);
   encodeRunLengths(converted);
   return converted;
 }

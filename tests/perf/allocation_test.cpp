@@ -12,6 +12,7 @@
 #include "player/player.h"
 #include "scenes.h"
 #include "shell/gamestate.h"
+#include "shell/text.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -116,31 +117,41 @@ TEST_F(Allocation, TheCounterSeesTheGameThreadsAllocations) {
   EXPECT_GE(counted, 2);
 }
 
+// The libraries fill caches on first use: the 8x8 font makes each glyph's surface the first
+// time the glyph is drawn (so every glyph is drawn once up front), and SDL notes each picture
+// on its first blit to the screen, once in the picture's life. So the first frames of the level
+// run uncounted (a picture first shown later would need a longer warm-up); then a thousand
+// frames, with the blood ring and the items thrown in again as the stress scene does, must
+// allocate nothing. The seed makes the run the same every time.
 TEST_F(Allocation, NothingIsAllocatedInAThousandStressFrames) {
-  constexpr int FRAMES = 1000;
-  constexpr int FRAMES_PER_LOAD = 100;
+  constexpr int WARMUP_FRAMES = 300;
+  constexpr unsigned SEED = 20261215;
+  constexpr int COUNTED_FRAMES = 1000;
+  constexpr int FRAMES_PER_REFILL = 100;
   ScopedGameDir inGame;
   dir = makeScratchDir();
-  cScene stress(writeStressLevel(dir), FRAMES_PER_LOAD, true);
-  auto loadCrowded = [&] {
-    stress.load();
-    // The scene really is crowded: a level that loaded nothing would prove nothing.
-    ASSERT_EQ(GameState.fires->count, FIRE_CAPACITY);
-    ASSERT_EQ(GameState.mumpels.count, OBJECT_LIST_CAPACITY);
-    ASSERT_EQ(GameState.turtles.count, OBJECT_LIST_CAPACITY);
-    ASSERT_EQ(GameState.turtleFlies.count, OBJECT_LIST_CAPACITY);
-    ASSERT_EQ(GameState.spinies.count, OBJECT_LIST_CAPACITY);
-  };
-  // The libraries build their caches on first use (the 8x8 font's glyph surfaces, the flip's
-  // texture): the first frame after start-up fills them once. From then on a frame allocates nothing.
-  loadCrowded();
-  stress.frame();
+  cScene stress(writeStressLevel(dir), COUNTED_FRAMES, true);
+  std::srand(SEED);
+  stress.load();
+  // The scene really is crowded: a level that loaded nothing would prove nothing.
+  ASSERT_EQ(GameState.fires->count, FIRE_CAPACITY);
+  ASSERT_EQ(GameState.mumpels.count, OBJECT_LIST_CAPACITY);
+  ASSERT_EQ(GameState.turtles.count, OBJECT_LIST_CAPACITY);
+  ASSERT_EQ(GameState.turtleFlies.count, OBJECT_LIST_CAPACITY);
+  ASSERT_EQ(GameState.spinies.count, OBJECT_LIST_CAPACITY);
+  for (int glyph = 1; glyph < 256; ++glyph) {
+    const char text[2] = {static_cast<char>(glyph), '\0'};
+    drawText(GameState.screen, 0, 0, text, HUD_COLOR);
+  }
+  for (int frame = 0; frame < WARMUP_FRAMES; ++frame) {
+    if (frame % FRAMES_PER_REFILL == 0) stress.refill();
+    stress.frame();
+  }
   long total = 0;
   int framesWithAllocations = 0;
   int firstFrameWithAllocations = -1;
-  for (int frame = 0; frame < FRAMES; ++frame) {
-    if (stress.loadDue()) loadCrowded();
-    if (HasFatalFailure()) return;
+  for (int frame = 0; frame < COUNTED_FRAMES; ++frame) {
+    if (frame % FRAMES_PER_REFILL == 0) stress.refill();
     startCounting();
     stress.frame();
     const long counted = stopCounting();
@@ -148,7 +159,7 @@ TEST_F(Allocation, NothingIsAllocatedInAThousandStressFrames) {
     if (counted > 0 && firstFrameWithAllocations < 0) firstFrameWithAllocations = frame;
     if (counted > 0) ++framesWithAllocations;
   }
-  EXPECT_EQ(total, 0) << framesWithAllocations << " frames allocated, the first of them frame "
+  EXPECT_EQ(total, 0) << framesWithAllocations << " frames allocated, the first of them counted frame "
                       << firstFrameWithAllocations;
 }
 
