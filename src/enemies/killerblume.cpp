@@ -1,7 +1,9 @@
 #include "enemies/killerblume.h"
 
+#include "items/scorepopups.h"
 #include "level/collision.h"
 #include "level/level.h"
+#include "player/blood.h"
 #include "player/player.h"
 #include "shell/assets.h"
 #include "shell/gamestate.h"
@@ -57,4 +59,17 @@ void cKillerBlume::update() {
   } else {
     lookOut();
   }
+}
+
+bool killPlantsTouching(const SDL_Rect& area) {
+  bool hit = false;
+  for (cKillerBlume* plant : GameState.killerBlumes) {
+    if (plant->killed || !rectsOverlap(plant->rect, area)) continue;
+    plant->killed = true;
+    GameState.popups->add(plant->x, plant->y, KILLER_BLUME_POINTS);
+    GameState.bloodDrops->spray(plant->x, plant->y);
+    playSound(SND_KICK, 2);
+    hit = true;
+  }
+  return hit;
 }

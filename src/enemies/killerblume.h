@@ -12,6 +12,8 @@ constexpr int KILLER_BLUME_HIDE = 150;   // frames hidden before it looks out ag
 constexpr int KILLER_BLUME_PARKED_X = 900;  // screen x of a hidden plant's box: out of every hit's reach
 constexpr float KILLER_BLUME_ANIM_STEP = 0.05f;
 
+constexpr int KILLER_BLUME_POINTS = 250;
+
 class cKillerBlume {
  public:
   // (x, y): the plant's top-left corner in its pipe, in level pixels.
@@ -32,3 +34,7 @@ class cKillerBlume {
   void moveOut();
   void lookOut();
 };
+
+// Kills every living plant whose rectangle overlaps area (a fireball's or the starred hero's):
+// 250 points, blood and the kick sound for each. Returns whether any plant was hit.
+bool killPlantsTouching(const SDL_Rect& area);

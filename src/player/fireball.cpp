@@ -1,6 +1,7 @@
 #include "player/fireball.h"
 
 #include "enemies/enemy.h"
+#include "enemies/killerblume.h"
 #include "enemies/mumpel.h"
 #include "enemies/spiny.h"
 #include "enemies/turtle.h"
@@ -68,4 +69,5 @@ void cFireball::hitEnemies() {
   knockOutOverlapping(GameState.turtleFlies);
   knockOutOverlapping(GameState.turtles);
   knockOutOverlapping(GameState.spinies);
+  if (killPlantsTouching(rect)) active = false;
 }

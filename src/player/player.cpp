@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "enemies/killerblume.h"
 #include "enemies/mumpel.h"
 #include "enemies/spiny.h"
 #include "enemies/turtle.h"
@@ -311,6 +312,7 @@ void cPlayer::useStarPower() {
   knockOutTouching(GameState.turtleFlies, rect);
   knockOutTouching(GameState.turtles, rect);
   knockOutTouching(GameState.spinies, rect);
+  killPlantsTouching(rect);
   musicRestored = false;
 }
 

@@ -106,4 +106,24 @@ TEST_F(KillerBlume, AKilledPlantNeitherMovesNorHurts) {
   EXPECT_EQ(dead.y, y);
 }
 
+TEST_F(KillerBlume, AFireballOrStarKillsEachTouchedPlantOnceForTwoHundredFiftyPoints) {
+  GameState.killerBlumes.add(new cKillerBlume(200, START_Y));
+  GameState.killerBlumes.add(new cKillerBlume(600, START_Y));
+  cKillerBlume& touched = *GameState.killerBlumes.items[0];
+  cKillerBlume& apart = *GameState.killerBlumes.items[1];
+  touched.rect = {200, 280, 40, 40};
+  apart.rect = {600, 280, 40, 40};
+  const SDL_Rect fireball = {230, 300, 20, 20};
+  const int score = GameState.score;
+
+  EXPECT_TRUE(killPlantsTouching(fireball));
+  EXPECT_TRUE(touched.killed);
+  EXPECT_FALSE(apart.killed);
+  EXPECT_EQ(GameState.score, score + KILLER_BLUME_POINTS);
+  // A dead plant is not hit again, so a second fireball flies on.
+  EXPECT_FALSE(killPlantsTouching(fireball));
+  EXPECT_EQ(GameState.score, score + KILLER_BLUME_POINTS);
+  GameState.killerBlumes.clear();
+}
+
 }  // namespace
