@@ -23,14 +23,14 @@ namespace {
 
 constexpr int ANY = -1;
 
-struct PictureSpec {
+struct ExpectedPicture {
   std::string path;
   int w, h;
 };
 
 // The hero: 38 wide in every form, 42 small, 75 big and fire, 34 ducking.
-std::vector<PictureSpec> heroPictures() {
-  std::vector<PictureSpec> list;
+std::vector<ExpectedPicture> heroPictures() {
+  std::vector<ExpectedPicture> list;
   const char* forms[] = {"small", "big", "fire"};
   const char* frames[] = {"player1r.png", "player2r.png", "player3r.png", "downr.png",
                           "player1l.png", "player2l.png", "player3l.png", "downl.png"};
@@ -44,7 +44,7 @@ std::vector<PictureSpec> heroPictures() {
   return list;
 }
 
-const PictureSpec FIXED_PICTURES[] = {
+const ExpectedPicture FIXED_PICTURES[] = {
     {"data/gfx/error", ANY, ANY},
     {"data/gfx/bonus/crackstone.png", 40, 40},
     {"data/gfx/bonus/crackstone2.png", 40, 40},
@@ -188,18 +188,18 @@ class DataTree : public ::testing::Test {
 };
 
 TEST_F(DataTree, EveryPictureLoadsWithTheSizeItsRulesNeed) {
-  std::vector<PictureSpec> all(std::begin(FIXED_PICTURES), std::end(FIXED_PICTURES));
-  std::vector<PictureSpec> hero = heroPictures();
+  std::vector<ExpectedPicture> all(std::begin(FIXED_PICTURES), std::end(FIXED_PICTURES));
+  std::vector<ExpectedPicture> hero = heroPictures();
   all.insert(all.end(), hero.begin(), hero.end());
-  for (const PictureSpec& spec : all) {
-    SCOPED_TRACE(spec.path);
-    SDL_Surface* picture = loadPicture(spec.path.c_str());
+  for (const ExpectedPicture& expected : all) {
+    SCOPED_TRACE(expected.path);
+    SDL_Surface* picture = loadPicture(expected.path.c_str());
     ASSERT_NE(picture, nullptr) << IMG_GetError();
-    if (spec.w != ANY) {
-      EXPECT_EQ(picture->w, spec.w);
+    if (expected.w != ANY) {
+      EXPECT_EQ(picture->w, expected.w);
     }
-    if (spec.h != ANY) {
-      EXPECT_EQ(picture->h, spec.h);
+    if (expected.h != ANY) {
+      EXPECT_EQ(picture->h, expected.h);
     }
     SDL_FreeSurface(picture);
   }
@@ -315,11 +315,11 @@ TEST_F(Audio, EveryEffectLoadsAndIsCleanAtBothEnds) {
     ASSERT_NE(chunk, nullptr) << Mix_GetError();
     Mix_FreeChunk(chunk);
 
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    ASSERT_NE(SDL_LoadWAV(path, &spec, &buffer, &length), nullptr);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    ASSERT_NE(SDL_LoadWAV(path, &wavFormat, &buffer, &length), nullptr);
+    EXPECT_EQ(wavFormat.format, AUDIO_S16LSB);
     const Sint16* samples = reinterpret_cast<const Sint16*>(buffer);
     size_t count = length / 2;
     ASSERT_GT(count, 1000u);
@@ -330,7 +330,7 @@ TEST_F(Audio, EveryEffectLoadsAndIsCleanAtBothEnds) {
     EXPECT_LT(std::abs(samples[0]), 200);
     EXPECT_LT(std::abs(samples[count - 1]), 200);
     // Short effects: none longer than three seconds.
-    EXPECT_LT(count, static_cast<size_t>(spec.freq) * spec.channels * 3);
+    EXPECT_LT(count, static_cast<size_t>(wavFormat.freq) * wavFormat.channels * 3);
     SDL_FreeWAV(buffer);
   }
 }
