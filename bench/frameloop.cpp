@@ -5,6 +5,8 @@
 //   tumbro_frameloop frames SCENE N  N frames of SCENE (bare, typical, stress or a level file)
 //                                  in virtual time,
 //                                  for callgrind: every frame runs inside playOneFrame
+//   tumbro_frameloop shot SCENE N FILE  the same N frames, then the screen saved as a BMP file;
+//                                  prints a hash of the screen's raw memory, every byte of it
 #include <SDL.h>
 
 #include <cstdio>
@@ -63,7 +65,16 @@ int play(FILE* report, int seconds, const char* level) {
   flipScreen();
 }
 
-int playFrames(const char* sceneName, int frames) {
+// FNV-1a over the screen's memory, the unused byte of each pixel included.
+unsigned long long screenHash() {
+  const SDL_Surface* screen = GameState.screen;
+  const auto* bytes = static_cast<const unsigned char*>(screen->pixels);
+  unsigned long long hash = 14695981039346656037ull;
+  for (int i = 0; i < screen->pitch * screen->h; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  return hash;
+}
+
+int playFrames(FILE* report, const char* sceneName, int frames, const char* shotFile) {
   if (!startGame()) return 1;
   clockUseVirtual(true);
   const std::string dir = makeScratchDir();
@@ -73,6 +84,10 @@ int playFrames(const char* sceneName, int frames) {
   cScene scene(stress ? writeStressLevel(dir) : typical || bare ? TYPICAL_LEVEL : sceneName, frames, stress);
   scene.load();
   for (int i = 0; i < frames; ++i) playOneFrame(bare ? nullptr : &scene);
+  if (shotFile) {
+    if (SDL_SaveBMP(GameState.screen, shotFile) != 0) return 1;
+    std::fprintf(report, "screen_hash %016llx\n", screenHash());
+  }
   std::filesystem::remove_all(dir);
   return 0;
 }
@@ -84,7 +99,9 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "startup") == 0) return startUpToFirstMenuFrame(report);
   if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "play") == 0)
     return play(report, std::atoi(argv[2]), argc == 4 ? argv[3] : TYPICAL_LEVEL);
-  if (argc == 4 && std::strcmp(argv[1], "frames") == 0) return playFrames(argv[2], std::atoi(argv[3]));
-  std::fprintf(stderr, "usage: %s startup | play SECONDS [LEVEL] | frames bare|typical|stress N\n", argv[0]);
+  if (argc == 4 && std::strcmp(argv[1], "frames") == 0) return playFrames(report, argv[2], std::atoi(argv[3]), nullptr);
+  if (argc == 5 && std::strcmp(argv[1], "shot") == 0) return playFrames(report, argv[2], std::atoi(argv[3]), argv[4]);
+  std::fprintf(stderr, "usage: %s startup | play SECONDS [LEVEL] | frames|shot bare|typical|stress N [FILE]\n",
+               argv[0]);
   return 2;
 }

@@ -4,6 +4,7 @@
 #include "player/pixels.h"
 #include "player/player.h"
 #include "shell/assets.h"
+#include "shell/blit.h"
 #include "shell/gamestate.h"
 
 cBrett::cBrett(int startX, int startY) : x(startX), y(startY) {}
@@ -37,6 +38,6 @@ void cBrett::update() {
   }
   GameState.drawRect.x = screenCoord(x - GameState.scrollX);
   GameState.drawRect.y = screenCoord(y - GameState.scrollY);
-  SDL_BlitSurface(GameState.brettPicture, nullptr, GameState.screen, &GameState.drawRect);
+  drawPicture(GameState.brettPicture, &GameState.drawRect);
   carryHero();
 }

@@ -8,6 +8,7 @@
 #include "player/pixels.h"
 #include "player/player.h"
 #include "shell/assets.h"
+#include "shell/blit.h"
 #include "shell/gamestate.h"
 
 cCannon::cCannon(int startX, int startY) : x(startX), y(startY) {}
@@ -55,14 +56,14 @@ void cCannon::update() {
   r.w = CANNON_SIZE;
   r.h = CANNON_SIZE;
   onScreen = rectsOverlap(r, GameState.level->viewRect);
-  SDL_BlitSurface(GameState.cannonPictures[0], nullptr, GameState.screen, &r);
+  drawPicture(GameState.cannonPictures[0], &r);
   fireTimer += 1;
   // The bullet's test box keeps the size the cannon's blit left.
   r.x = screenCoord(bulletX - GameState.scrollX);
   r.y = screenCoord(bulletY - GameState.scrollY);
   if (onScreen && fireTimer >= CANNON_RELOAD && !rectsOverlap(r, GameState.level->viewRect)) fire();
   bulletX += bulletSpeed;
-  SDL_BlitSurface(GameState.cannonPictures[bulletSpeed < 0 ? 2 : 1], nullptr, GameState.screen, &r);
+  drawPicture(GameState.cannonPictures[bulletSpeed < 0 ? 2 : 1], &r);
   if (fall()) return;
   if (stompedByHero()) {
     bulletFalling = 1;

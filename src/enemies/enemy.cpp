@@ -9,6 +9,7 @@
 #include "player/blood.h"
 #include "player/player.h"
 #include "shell/assets.h"
+#include "shell/blit.h"
 #include "shell/gamestate.h"
 
 Sint16 screenCoordinate(int levelPixel, int scroll) {
@@ -122,5 +123,5 @@ void cEnemy::squash(int sprays) {
 
 void cEnemy::blit(SDL_Surface* picture) {
   if (!picture) return;
-  SDL_BlitSurface(picture, nullptr, GameState.screen, &rect);
+  drawPicture(picture, &rect);
 }

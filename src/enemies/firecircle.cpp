@@ -6,6 +6,7 @@
 #include "level/collision.h"
 #include "player/fireball.h"
 #include "player/player.h"
+#include "shell/blit.h"
 #include "shell/gamestate.h"
 
 cFireCircle::cFireCircle(int x, int y, int count)
@@ -33,7 +34,7 @@ void cFireCircle::update() {
   for (int i = 0; i < ballCount; ++i) {
     rect.x = static_cast<Sint16>(static_cast<int>(i * stepX + (centerX - GameState.scrollX)));
     rect.y = static_cast<Sint16>(static_cast<int>(i * stepY + (centerY - GameState.scrollY)));
-    SDL_BlitSurface(picture, nullptr, GameState.screen, &rect);
+    drawPicture(picture, &rect);
     if (rectsOverlap(GameState.hero->rect, rect)) hitHero();
   }
   angle += FIRE_CIRCLE_TURN;

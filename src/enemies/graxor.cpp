@@ -8,6 +8,7 @@
 #include "player/pixels.h"
 #include "player/player.h"
 #include "shell/assets.h"
+#include "shell/blit.h"
 #include "shell/gamestate.h"
 
 namespace {
@@ -79,7 +80,7 @@ void cGraxor::moveFire() {
   fireX -= GRAXOR_FIRE_SPEED;
   rect.x = screenCoord(fireX - GameState.scrollX);
   rect.y = screenCoord(fireY - GameState.scrollY);
-  SDL_BlitSurface(firePictures[static_cast<int>(animPhase) % 2], nullptr, GameState.screen, &rect);
+  drawPicture(firePictures[static_cast<int>(animPhase) % 2], &rect);
   if (heroTouches(rect)) hitHero();
 }
 
@@ -132,7 +133,7 @@ void cGraxor::moveHammers() {
     hammer.y += hammer.vy;
     r.x = screenCoord(static_cast<int>(hammer.x - GameState.scrollX));
     r.y = screenCoord(static_cast<int>(hammer.y - GameState.scrollY));
-    SDL_BlitSurface(picture, nullptr, GameState.screen, &r);
+    drawPicture(picture, &r);
     if (heroTouches(r)) hitHero();
   }
 }
@@ -148,7 +149,7 @@ void cGraxor::jump() {
 void cGraxor::draw() {
   rect.x = screenCoord(x - GameState.scrollX);
   rect.y = screenCoord(y - GameState.scrollY);
-  SDL_BlitSurface(bossPictures[static_cast<int>(animPhase) % 2], nullptr, GameState.screen, &rect);
+  drawPicture(bossPictures[static_cast<int>(animPhase) % 2], &rect);
   if (heroTouches(rect)) hitHero();
 }
 

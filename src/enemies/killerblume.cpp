@@ -6,6 +6,7 @@
 #include "player/blood.h"
 #include "player/player.h"
 #include "shell/assets.h"
+#include "shell/blit.h"
 #include "shell/gamestate.h"
 
 cKillerBlume::cKillerBlume(int startX, int startY) : x(startX), y(startY) {}
@@ -24,8 +25,7 @@ void cKillerBlume::moveOut() {
     y += 1;
   if (cycle >= KILLER_BLUME_DOWN) cycle = -KILLER_BLUME_HIDE;
   // Drawn where the frame began, before this frame's move.
-  SDL_BlitSurface(GameState.killerBlumePictures[static_cast<int>(animPhase) % KILLER_BLUME_PICTURES], nullptr,
-                  GameState.screen, &rect);
+  drawPicture(GameState.killerBlumePictures[static_cast<int>(animPhase) % KILLER_BLUME_PICTURES], &rect);
   if (rectsOverlap(GameState.hero->rect, rect)) hitHero();
 }
 

@@ -9,6 +9,7 @@
 #include "level/level.h"
 #include "player/player.h"
 #include "shell/assets.h"
+#include "shell/blit.h"
 #include "shell/gamestate.h"
 
 namespace {
@@ -151,7 +152,7 @@ void drawBump() {
   if (picture) {
     GameState.drawRect.x = static_cast<Sint16>(GameState.bumpX - GameState.scrollX);
     GameState.drawRect.y = static_cast<Sint16>(GameState.bumpY - GameState.scrollY);
-    SDL_BlitSurface(picture, nullptr, GameState.screen, &GameState.drawRect);
+    drawPicture(picture, &GameState.drawRect);
   }
   if (n != BUMP_FRAMES) return;
   // A level loaded during the bump has its own block in that cell; leave it alone.

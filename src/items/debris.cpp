@@ -4,6 +4,7 @@
 
 #include "level/level.h"
 #include "shell/assets.h"
+#include "shell/blit.h"
 #include "shell/gamestate.h"
 
 cDebris::cDebris() {
@@ -39,6 +40,6 @@ void cDebris::draw() {
     if (!picture) continue;
     drawRect.x = static_cast<Sint16>(static_cast<int>(fragment.x - GameState.scrollX));
     drawRect.y = static_cast<Sint16>(static_cast<int>(fragment.y - GameState.scrollY));
-    SDL_BlitSurface(picture, nullptr, GameState.screen, &drawRect);
+    drawPicture(picture, &drawRect);
   }
 }

@@ -10,6 +10,7 @@
 #include "level/level.h"
 #include "player/player.h"
 #include "shell/assets.h"
+#include "shell/blit.h"
 #include "shell/gamestate.h"
 
 cItem::cItem() {
@@ -47,7 +48,7 @@ void cItem::update() {
       return;
     }
   }
-  if (pictures[kind]) SDL_BlitSurface(pictures[kind], nullptr, GameState.screen, &rect);
+  if (pictures[kind]) drawPicture(pictures[kind], &rect);
 }
 
 void cItem::probeLevel() {

@@ -5,6 +5,7 @@
 
 #include "level/level.h"
 #include "shell/assets.h"
+#include "shell/blit.h"
 #include "shell/gamestate.h"
 
 namespace {
@@ -51,7 +52,7 @@ void cParticles::draw() {
     drawRect.x = static_cast<Sint16>(static_cast<int>(s.x - GameState.scrollX));
     drawRect.y = static_cast<Sint16>(static_cast<int>(s.y - GameState.scrollY));
     SDL_Surface* picture = pictures[static_cast<int>(s.phase) % PARTICLE_PICTURES];
-    if (picture) SDL_BlitSurface(picture, nullptr, GameState.screen, &drawRect);
+    if (picture) drawPicture(picture, &drawRect);
     s.phase += PARTICLE_PHASE_STEP;
   }
 }

@@ -4,6 +4,7 @@
 #include "level/level.h"
 #include "player/player.h"
 #include "shell/assets.h"
+#include "shell/blit.h"
 #include "shell/gamestate.h"
 
 namespace {
@@ -28,7 +29,7 @@ void blitAt(SDL_Surface* picture, int x, int y) {
   if (!picture) return;
   GameState.drawRect.x = static_cast<Sint16>(x);
   GameState.drawRect.y = static_cast<Sint16>(y);
-  SDL_BlitSurface(picture, nullptr, GameState.screen, &GameState.drawRect);
+  drawPicture(picture, &GameState.drawRect);
 }
 
 }  // namespace

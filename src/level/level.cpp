@@ -19,6 +19,7 @@
 #include "player/fires.h"
 #include "player/player.h"
 #include "shell/assets.h"
+#include "shell/blit.h"
 #include "shell/clock.h"
 #include "shell/frame.h"
 #include "shell/gamestate.h"
@@ -174,7 +175,7 @@ void cLevel::runPipeEntry(int direction) {
     GameState.drawRect.x = static_cast<Sint16>(static_cast<int>(hero.x - GameState.scrollX));
     GameState.drawRect.y = static_cast<Sint16>(static_cast<int>(hero.y - GameState.scrollY));
     SDL_Surface* picture = hero.picRight[hero.power * 4];
-    if (picture) SDL_BlitSurface(picture, nullptr, GameState.screen, &GameState.drawRect);
+    if (picture) drawPicture(picture, &GameState.drawRect);
     drawTiles();
     flipScreen();
     clockDelay(PIPE_ENTRY_DELAY_MS);

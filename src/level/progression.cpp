@@ -9,6 +9,7 @@
 #include "level/level.h"
 #include "player/player.h"
 #include "shell/assets.h"
+#include "shell/blit.h"
 #include "shell/clock.h"
 #include "shell/frame.h"
 #include "shell/gamestate.h"
@@ -55,7 +56,7 @@ void drawLevel(cLevel& level) {
 void blitAt(SDL_Surface* picture, int x, int y) {
   GameState.drawRect.x = static_cast<Sint16>(x);
   GameState.drawRect.y = static_cast<Sint16>(y);
-  if (picture) SDL_BlitSurface(picture, nullptr, GameState.screen, &GameState.drawRect);
+  if (picture) drawPicture(picture, &GameState.drawRect);
 }
 
 void awardFlagBonus(const cLevel& level, const cPlayer& hero) {

@@ -9,6 +9,7 @@
 #include "level/collision.h"
 #include "level/level.h"
 #include "shell/assets.h"
+#include "shell/blit.h"
 #include "shell/gamestate.h"
 
 cFireball::cFireball() {
@@ -44,7 +45,7 @@ void cFireball::update() {
   // A fireball that ends here is still drawn and still hits in this frame.
   if (wallHit || rect.x < -FIREBALL_LEFT_MARGIN || rect.x > GameState.screenW + FIREBALL_RIGHT_MARGIN) active = false;
   SDL_Surface* picture = pictures[static_cast<int>(anim)];
-  if (picture) SDL_BlitSurface(picture, nullptr, GameState.screen, &rect);
+  if (picture) drawPicture(picture, &rect);
   hitEnemies();
 }
 

@@ -7,6 +7,7 @@
 #include "player/pixels.h"
 #include "player/player.h"
 #include "shell/assets.h"
+#include "shell/blit.h"
 #include "shell/gamestate.h"
 
 cFires::cFires() {
@@ -67,7 +68,7 @@ void cFires::drawFires(SDL_Surface* flame) {
     drawRect.w = FIRE_BOX;
     drawRect.h = FIRE_BOX;
     if (!rectsOverlap(drawRect, GameState.level->viewRect)) continue;
-    if (flame) SDL_BlitSurface(flame, nullptr, GameState.screen, &drawRect);
+    if (flame) drawPicture(flame, &drawRect);
     if (rectsOverlap(drawRect, GameState.hero->rect)) hitHero();
   }
 }

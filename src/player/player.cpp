@@ -19,6 +19,7 @@
 #include "player/fireball.h"
 #include "player/pixels.h"
 #include "shell/assets.h"
+#include "shell/blit.h"
 #include "shell/clock.h"
 #include "shell/frame.h"
 #include "shell/gamestate.h"
@@ -36,7 +37,7 @@ const cJoystick* stick() { return GameState.joystick; }
 void blitAt(SDL_Surface* picture, int x, int y) {
   GameState.drawRect.x = static_cast<Sint16>(x);
   GameState.drawRect.y = static_cast<Sint16>(y);
-  if (picture) SDL_BlitSurface(picture, nullptr, GameState.screen, &GameState.drawRect);
+  if (picture) drawPicture(picture, &GameState.drawRect);
 }
 
 // Moves a position PIPE_STEP_PIXELS along a pipe direction (1 down, 2 right, 3 left, 4 up).
@@ -370,7 +371,7 @@ void cPlayer::draw() {
   if (blinkTimer % 3 != 0) return;
   SDL_Surface* const* pictures = facingRight ? picRight : picLeft;
   SDL_Surface* picture = pictures[power * 4 + (onGround ? animFrame : 2)];
-  if (picture) SDL_BlitSurface(picture, nullptr, GameState.screen, &rect);
+  if (picture) drawPicture(picture, &rect);
 }
 
 // One pixel per two star frames left: 250 pixels at the start of a star.

@@ -1,0 +1,129 @@
+#include "shell/blit.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TUMBRO_AVX2_COPY 1
+#endif
+
+#include "shell/gamestate.h"
+
+namespace {
+
+// A rectangle of a keyed picture going onto the screen.
+struct tKeyedCopy {
+  const Uint8* from;
+  Uint8* to;
+  int fromPitch;
+  int toPitch;
+  int w;
+  int h;
+  Uint32 key;
+  Uint32 colourBits;
+};
+
+// SDL's keyed copy between two 32-bit surfaces of one layout without alpha: a pixel equal to
+// the key is skipped, any other is written with its unused byte cleared.
+void copyKeyed(const tKeyedCopy& c) {
+  for (int row = 0; row < c.h; ++row) {
+    const auto* from = reinterpret_cast<const Uint32*>(c.from + row * c.fromPitch);
+    auto* to = reinterpret_cast<Uint32*>(c.to + row * c.toPitch);
+    for (int i = 0; i < c.w; ++i)
+      if (from[i] != c.key) to[i] = from[i] & c.colourBits;
+  }
+}
+
+#ifdef TUMBRO_AVX2_COPY
+// The same, eight pixels at a time; the last few pixels of a row go through masked loads and stores.
+[[gnu::target("avx2")]] void copyKeyedAvx2(const tKeyedCopy& c) {
+  const __m256i keys = _mm256_set1_epi32(static_cast<int>(c.key));
+  const __m256i bits = _mm256_set1_epi32(static_cast<int>(c.colourBits));
+  const int whole = c.w & ~7;
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i tail = _mm256_cmpgt_epi32(_mm256_set1_epi32(c.w - whole), lanes);
+  for (int row = 0; row < c.h; ++row) {
+    const auto* from = reinterpret_cast<const int*>(c.from + row * c.fromPitch);
+    auto* to = reinterpret_cast<int*>(c.to + row * c.toPitch);
+    for (int i = 0; i < whole; i += 8) {
+      const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+      const __m256i target = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
+      const __m256i isKey = _mm256_cmpeq_epi32(source, keys);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
+                          _mm256_blendv_epi8(_mm256_and_si256(source, bits), target, isKey));
+    }
+    if (whole == c.w) continue;
+    const __m256i source = _mm256_maskload_epi32(from + whole, tail);
+    const __m256i target = _mm256_maskload_epi32(to + whole, tail);
+    const __m256i isKey = _mm256_cmpeq_epi32(source, keys);
+    _mm256_maskstore_epi32(to + whole, tail, _mm256_blendv_epi8(_mm256_and_si256(source, bits), target, isKey));
+  }
+}
+#endif
+
+bool sameColourLayout(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
+  return a->BytesPerPixel == 4 && b->BytesPerPixel == 4 && a->Rmask == b->Rmask && a->Gmask == b->Gmask &&
+         a->Bmask == b->Bmask && a->Amask == 0 && b->Amask == 0;
+}
+
+// Only the plain case is drawn here; a locked, run-length encoded or blended surface goes to SDL.
+bool drawnHere(const SDL_Surface* picture, const SDL_Surface* screen) {
+  return picture && screen && picture != screen &&
+         (picture->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA)) == SDL_SRCCOLORKEY &&
+         sameColourLayout(picture->format, screen->format) && picture->pixels && screen->pixels &&
+         !SDL_MUSTLOCK(picture) && !SDL_MUSTLOCK(screen) && picture->locked == 0 && screen->locked == 0;
+}
+
+// The span of one axis left after clipping to [clipStart, clipStart + clipLength); moves start
+// and skip (the picture's first drawn pixel) past a cut-off beginning.
+int clipAxis(int& start, int& skip, int length, int clipStart, int clipLength) {
+  const int before = clipStart - start;
+  if (before > 0) {
+    length -= before;
+    start += before;
+    skip += before;
+  }
+  const int after = start + length - clipStart - clipLength;
+  if (after > 0) length -= after;
+  return length;
+}
+
+}  // namespace
+
+bool drawnWithoutSdl(const SDL_Surface* picture) { return drawnHere(picture, GameState.screen); }
+
+int drawPicture(SDL_Surface* picture, SDL_Rect* at, tPixelCopy way) {
+  SDL_Surface* screen = GameState.screen;
+  if (!at || !drawnHere(picture, screen)) return SDL_BlitSurface(picture, nullptr, screen, at);
+  int x = at->x;
+  int y = at->y;
+  int skipX = 0;
+  int skipY = 0;
+  const SDL_Rect& clip = screen->clip_rect;
+  const int w = clipAxis(x, skipX, picture->w, clip.x, clip.w);
+  const int h = clipAxis(y, skipY, picture->h, clip.y, clip.h);
+  at->x = static_cast<Sint16>(x);
+  at->y = static_cast<Sint16>(y);
+  if (w <= 0 || h <= 0) {
+    at->w = 0;
+    at->h = 0;
+    return 0;
+  }
+  at->w = static_cast<Uint16>(w);
+  at->h = static_cast<Uint16>(h);
+  const SDL_PixelFormat* format = picture->format;
+  const tKeyedCopy copy = {static_cast<const Uint8*>(picture->pixels) + skipY * picture->pitch + skipX * 4,
+                           static_cast<Uint8*>(screen->pixels) + y * screen->pitch + x * 4,
+                           picture->pitch,
+                           screen->pitch,
+                           w,
+                           h,
+                           format->colorkey,
+                           format->Rmask | format->Gmask | format->Bmask};
+#ifdef TUMBRO_AVX2_COPY
+  if (way == tPixelCopy::widest && __builtin_cpu_supports("avx2")) {
+    copyKeyedAvx2(copy);
+    return 0;
+  }
+#endif
+  copyKeyed(copy);
+  return 0;
+}

@@ -1,0 +1,16 @@
+// Drawing a picture onto the screen, as SDL_BlitSurface(picture, nullptr, screen, at) does.
+// The game's sprites (colour-keyed, in the screen's own layout) are copied here, eight pixels
+// at a time where the processor can, without SDL's per-pixel loop and per-call set-up; every
+// other picture goes to SDL. Either way the screen ends up the same to the bit, and `at` is
+// written back clipped to the screen's clip rectangle exactly as SDL writes it back.
+#pragma once
+
+#include <SDL.h>
+
+// How drawPicture copies the pixels of a keyed picture: the widest way the processor offers,
+// or one pixel at a time as on processors without AVX2 (the tests hold both to SDL).
+enum class tPixelCopy { widest, single };
+
+int drawPicture(SDL_Surface* picture, SDL_Rect* at, tPixelCopy way = tPixelCopy::widest);
+// True when drawPicture copies this picture itself instead of handing it to SDL.
+bool drawnWithoutSdl(const SDL_Surface* picture);
