@@ -289,6 +289,7 @@ void useGameKeys() {
   if (GameState.gameKeysSet) return;
   const int x = static_cast<int>(GameState.hero->x);
   const int y = static_cast<int>(GameState.hero->y);
+  GameState.hero->freePictures();
   delete GameState.hero;
   GameState.hero = new cPlayer(SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_LCTRL, SDLK_SPACE, GAME_HERO_FALL_LIMIT);
   GameState.hero->x = static_cast<float>(x);

@@ -80,6 +80,15 @@ cPlayer::cPlayer(int left, int right, int up, int down, int fire, int jump, int 
   }
 }
 
+void cPlayer::freePictures() {
+  for (int i = 0; i < HERO_PICTURES; ++i) {
+    SDL_FreeSurface(picRight[i]);
+    SDL_FreeSurface(picLeft[i]);
+    picRight[i] = nullptr;
+    picLeft[i] = nullptr;
+  }
+}
+
 bool cPlayer::leftDown() const { return keyHeld(keyLeft) || (stick() && stick()->left); }
 bool cPlayer::rightDown() const { return keyHeld(keyRight) || (stick() && stick()->right); }
 bool cPlayer::downDown() const { return keyHeld(keyDown) || (stick() && stick()->down); }

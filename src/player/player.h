@@ -49,6 +49,8 @@ class cPlayer {
  public:
   // Loads the 24 pictures and stores the key codes (SDL key symbols) and the fall limit.
   cPlayer(int left, int right, int up, int down, int fire, int jump, int maxFallSpeed);
+  // Frees the 24 pictures. Not a destructor: test fixtures copy heroes that share them.
+  void freePictures();
 
   // One frame of movement: input, probes, moving floors, head bump, jump, duck, camera, pipes.
   void update();

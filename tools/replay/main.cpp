@@ -3,6 +3,8 @@
 //   replay GAMEDIR play SCRIPT... [--shots DIR] [--every N]
 //       replays each script; prints whether the goal was reached, the frames and the score;
 //       status 1 when one does not reach its goal. --shots saves a BMP every N frames (default 100).
+//   replay GAMEDIR watch SCRIPT... [--shots DIR] [--every N]
+//       the same, in a window (under X) at the game's real pace, to look at a run as a player.
 //   replay GAMEDIR record LEVEL SCRIPT [--goal-exit PATH]
 //       opens a window (under X) and records the arrow keys, Ctrl and Space while you play.
 //   replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut FRAMES]]
@@ -207,6 +209,7 @@ int runDemo(const Options& options) {
 
 int usage() {
   std::cerr << "usage: replay GAMEDIR play SCRIPT... [--shots DIR] [--every N]\n"
+               "       replay GAMEDIR watch SCRIPT... [--shots DIR] [--every N]\n"
                "       replay GAMEDIR record LEVEL SCRIPT [--goal-exit PATH]\n"
                "       replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut N]]\n"
                "       replay GAMEDIR demo FRAMES --shots DIR [--every N]\n";
@@ -225,11 +228,13 @@ int main(int argc, char** argv) {
     fs::create_directories(options.shotsDir);
   }
   // The game runs in a folder of its own: file arguments are made absolute first.
-  if (mode == "play")
+  const bool playing = mode == "play" || mode == "watch";
+  const bool windowed = mode == "watch" || mode == "record";
+  if (playing)
     for (std::string& argument : options.arguments) argument = fs::absolute(argument).string();
   if ((mode == "record" || mode == "search") && options.arguments.size() == 2)
     options.arguments[1] = fs::absolute(options.arguments[1]).string();
-  bool known = (mode == "play" && !options.arguments.empty()) ||
+  bool known = (playing && !options.arguments.empty()) ||
                ((mode == "record" || mode == "search") && options.arguments.size() == 2) ||
                (mode == "demo" && options.arguments.size() == 1);
   if (!known) return usage();
@@ -237,11 +242,11 @@ int main(int argc, char** argv) {
   report = fdopen(dup(fileno(stdout)), "w");
   if (!report || !std::freopen("/dev/null", "w", stdout)) return 1;
   std::string error;
-  if (!replay::startGame(gameDir, mode != "record", error)) {
+  if (!replay::startGame(gameDir, !windowed, error)) {
     std::cerr << "replay: " << error << "\n";
     return 1;
   }
-  int status = mode == "play"     ? playScripts(options)
+  int status = playing            ? playScripts(options)
                : mode == "record" ? recordScript(options)
                : mode == "search" ? searchScript(options)
                                   : runDemo(options);
