@@ -3,6 +3,7 @@
 #include <fstream>
 #include <utility>
 
+#include "enemies/graxor.h"
 #include "enemies/turtle.h"
 #include "items/item.h"
 #include "level/level.h"
@@ -29,6 +30,7 @@ constexpr int STRESS_HAMMERS = 30;
 constexpr int BIG_WALKER_COUNT = 5;
 constexpr int SHELL_EVERY = 2;          // every second turtle is a resting shell,
 constexpr int SLIDING_SHELL_EVERY = 20;  // every twentieth a sliding one
+constexpr int HAMMER_FAN_STEP = 18;      // pixels between the thrown hammers
 
 void writeTextures(std::ofstream& out) {
   out << "TEXTURE data/gfx/tiles/ground/top.png\n"
@@ -144,6 +146,17 @@ void cScene::refill() {
   for (int k = sprays * BLOOD_SPRAY; k < BLOOD_DROPS; ++k)
     GameState.bloodDrops->sprayOne(STRESS_SCROLL_X + 320, STRESS_SCROLL_Y + 100);
   spawnItems();
+  throwAllHammers();
+}
+
+// The boss throws one hammer now and then; here all of his hammers fly at once, in a fan that
+// reaches across the room.
+void cScene::throwAllHammers() {
+  cGraxor* boss = GameState.graxor;
+  if (!boss) return;
+  for (int i = 0; i < boss->hammerCount; ++i)
+    boss->hammers[i] = {static_cast<float>(boss->x - i * HAMMER_FAN_STEP), static_cast<float>(boss->y), HAMMER_THROW_VX,
+                        HAMMER_THROW_VY};
 }
 
 void cScene::turnTurtlesIntoShells() {

@@ -24,7 +24,8 @@ class cScene {
   // Loads the level and sets the scene up: the hero cannot be killed by a hit (he blinks),
   // and the stress scene adds the animated flames, a full ring of flying blood and the rest.
   void load();
-  // The stress scene's short-lived parts again (blood ring, items), without a new load.
+  // The stress scene's short-lived parts again (blood ring, items, the boss's hammers in the
+  // air), without a new load.
   void refill();
   // One frame of play, as the game's frame loop runs it (what a player's held keys would add
   // each frame included).
@@ -34,6 +35,7 @@ class cScene {
   void fillStressScene();
   void turnTurtlesIntoShells();
   void spawnItems();
+  void throwAllHammers();
   void throwFireballs();
   std::string levelPath;
   int framesPerLoad;

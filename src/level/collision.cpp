@@ -2,12 +2,6 @@
 
 #include "level/level.h"
 
-bool rectsOverlap(const SDL_Rect& a, const SDL_Rect& b) {
-  const int ax = a.x, ay = a.y, aw = a.w, ah = a.h;
-  const int bx = b.x, by = b.y, bw = b.w, bh = b.h;
-  return ax + aw > bx && ax < bx + bw && ay + ah > by && ay < by + bh;
-}
-
 bool pointInRect(const SDL_Rect& r, int px, int py) {
   const int x = r.x, y = r.y, w = r.w, h = r.h;
   return px >= x && px <= x + w && py >= y && py <= y + h;

@@ -1,7 +1,14 @@
 #include "player/pixels.h"
 
 void putPixel(SDL_Surface* surface, int x, int y, Uint32 value) {
-  if (x < INT16_MIN || x > INT16_MAX || y < INT16_MIN || y > INT16_MAX) return;
+  // The clip rectangle lies inside the 16-bit range, so no far-away point wraps onto the surface.
+  const SDL_Rect& clip = surface->clip_rect;
+  if (x < clip.x || x >= clip.x + clip.w || y < clip.y || y >= clip.y + clip.h) return;
+  // The screen's depth is written here: blood paints thousands of pixels a frame.
+  if (surface->format->BytesPerPixel == 4) {
+    *reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * 4) = value;
+    return;
+  }
   fastPixelColorNolock(surface, static_cast<Sint16>(x), static_cast<Sint16>(y), value);
 }
 

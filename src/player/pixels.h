@@ -1,5 +1,6 @@
-// Raw pixel access. Every single-pixel write of the game goes through putPixel, which hands
-// the value unconverted to SDL_gfx's clipped write; callers lock the surface around a run of writes.
+// Raw pixel access. Every single-pixel write of the game goes through putPixel, which writes
+// the value unconverted and clipped as SDL_gfx's write does; callers lock the surface around a
+// run of writes.
 #pragma once
 
 #include <SDL.h>
@@ -8,8 +9,8 @@
 // inside the surface's clip rectangle, nothing otherwise.
 extern "C" int fastPixelColorNolock(SDL_Surface* dst, Sint16 x, Sint16 y, Uint32 color);
 
-// Writes a raw pixel value; pixels outside the clip rectangle are dropped. Coordinates beyond
-// the 16-bit range are dropped too, so a far-away point cannot wrap around onto the surface.
+// Writes a raw pixel value; pixels outside the clip rectangle are dropped (however far away:
+// nothing wraps around onto the surface).
 void putPixel(SDL_Surface* surface, int x, int y, Uint32 value);
 // Raw value of pixel (x, y) in the surface's own byte layout (3-byte pixels little-endian),
 // 0 for other depths. No bounds check: callers pass coordinates inside the surface.
