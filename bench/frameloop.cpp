@@ -1,5 +1,6 @@
 // The game headless without its menu, for bench/run.sh:
-//   tumbro_frameloop startup       start-up to the first menu frame; prints its wall time
+//   tumbro_frameloop startup       start-up to the first menu frame; prints its wall time and the
+//                                  moment it was reached
 //   tumbro_frameloop play SECONDS [LEVEL]  the real frame loop (real clock, the game's speed)
 //                                  on a typical level; prints the CPU it used as a share of one core
 //   tumbro_frameloop frames SCENE N  N frames of SCENE (bare, typical, stress or a level file)
@@ -9,6 +10,7 @@
 //                                  prints a hash of the screen's raw memory, every byte of it
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +36,10 @@ int startUpToFirstMenuFrame(FILE* report) {
   GameState.arrowSpeed = ARROW_ENTRY_SPEED;
   GameState.level->create(MENU_LEVEL, 0);
   menuFrame();
-  std::fprintf(report, "startup_ms %.1f\n", meter.wallSeconds() * 1000.0);
+  // The epoch time lets bench/run.sh count from the launch, the loading of the libraries included.
+  const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+  std::fprintf(report, "startup_ms %.1f\nfirst_frame_epoch_ns %lld\n", meter.wallSeconds() * 1000.0,
+               static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count()));
   return 0;
 }
 

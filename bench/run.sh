@@ -34,7 +34,7 @@ echo
 
 # Benchmark rows end in: time ms cpu ms iterations x_bare.
 cpu_of() { grep -F "$1" "$WORK/bench.txt" | awk '{ print $(NF-3) }'; }
-x_of() { grep -F "$1" "$WORK/bench.txt" | awk '{ print $NF }'; }
+x_of() { grep -F "$1" "$WORK/bench.txt" | awk '{ printf "%.2f", $NF }'; }
 
 # Instruction counts hold on a loaded machine where times do not.
 CALLGRIND_RESULT=""
@@ -53,17 +53,24 @@ if command -v valgrind >/dev/null; then
 fi
 
 echo "## Start-up to the first menu frame (dummy drivers, $STARTUP_RUNS runs)"
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 for run in $(seq "$STARTUP_RUNS"); do
+  date +%s%N >"$WORK/launch.$run"
   /usr/bin/time -v "$BENCH/tumbro_frameloop" startup >"$WORK/startup.$run" 2>"$WORK/time.$run"
 done
-STARTUP_MS=$(for run in $(seq "$STARTUP_RUNS"); do field startup_ms "$WORK/startup.$run"; done | sort -n |
-  awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+STARTUP_MS=$(for run in $(seq "$STARTUP_RUNS"); do field startup_ms "$WORK/startup.$run"; done | median)
+# From the launch: the loading of the libraries before main counts too.
+LAUNCH_MS=$(for run in $(seq "$STARTUP_RUNS"); do
+  awk -v launched="$(cat "$WORK/launch.$run")" '$1 == "first_frame_epoch_ns" { printf "%.0f\n", ($2 - launched) / 1e6 }' \
+    "$WORK/startup.$run"
+done | median)
 PEAK_KB=$(for run in $(seq "$STARTUP_RUNS"); do
   awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }' "$WORK/time.$run"; done | sort -n | tail -1)
 STARTUP_CPU=$(for run in $(seq "$STARTUP_RUNS"); do
   awk -F': ' '/User time/ { u = $2 } /System time/ { s = $2 } END { printf "%.0f\n", (u + s) * 1000 }' "$WORK/time.$run"
-done | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-echo "median ${STARTUP_MS} ms wall, ${STARTUP_CPU} ms CPU (the whole process), peak resident memory $((PEAK_KB / 1024)) MB"
+done | median)
+echo "median ${STARTUP_MS} ms wall in the process, ${LAUNCH_MS} ms from the launch, ${STARTUP_CPU} ms CPU" \
+  "(the whole process), peak resident memory $((PEAK_KB / 1024)) MB"
 echo
 
 echo "## Frame loop at the game's speed, real clock, ${LOOP_SECONDS} s each (CPU of every thread / wall time)"
@@ -103,7 +110,7 @@ if [ -n "$CALLGRIND_RESULT" ]; then
 fi
 echo "| cLevel::create, full level | $(cpu_of 'cLevel::create') ms = $(x_of 'cLevel::create')x bare | |"
 echo "| start-up (loadAssets) | $(cpu_of 'start-up') ms = $(x_of 'start-up')x bare | |"
-echo "| start-up to the first menu frame | $STARTUP_MS ms wall, $STARTUP_CPU ms CPU | under 500 ms |"
+echo "| start-up to the first menu frame | $LAUNCH_MS ms from the launch ($STARTUP_MS ms in the process), $STARTUP_CPU ms CPU | under 500 ms |"
 echo "| peak memory of the start-up | $((PEAK_KB / 1024)) MB | under 64 MB |"
 echo "| frame loop CPU, dummy driver | $(field cpu_percent "$WORK/game.dummy") % of one core | under 10 % |"
 echo "| frame loop CPU, Xvfb | $XVFB_RESULT | at most 1.5x |"

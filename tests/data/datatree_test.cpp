@@ -308,6 +308,9 @@ class Audio : public DataTree {
 };
 
 TEST_F(Audio, EveryEffectLoadsAndIsCleanAtBothEnds) {
+  int deviceRate = 0, deviceChannels = 0;
+  Uint16 deviceFormat = 0;
+  ASSERT_NE(Mix_QuerySpec(&deviceRate, &deviceFormat, &deviceChannels), 0);
   for (int id = 0; id < SOUND_COUNT; ++id) {
     const char* path = SOUND_FILES[id];
     SCOPED_TRACE(path);
@@ -320,6 +323,8 @@ TEST_F(Audio, EveryEffectLoadsAndIsCleanAtBothEnds) {
     Uint32 length = 0;
     ASSERT_NE(SDL_LoadWAV(path, &wavFormat, &buffer, &length), nullptr);
     EXPECT_EQ(wavFormat.format, AUDIO_S16LSB);
+    // At the device's rate, so that loading it does not resample it (slow at start-up).
+    EXPECT_EQ(wavFormat.freq, deviceRate);
     const Sint16* samples = reinterpret_cast<const Sint16*>(buffer);
     size_t count = length / 2;
     ASSERT_GT(count, 1000u);

@@ -157,7 +157,7 @@ void cSoundSynth::render(const Voice& v, std::vector<float>& samples, unsigned s
       double cutoff = v.cutoff0 + (v.cutoff1 - v.cutoff0) * along;
       double k = 1.0 - std::exp(-2 * PI * cutoff / SOUND_RATE);
       filtered += k * (random.between(-1.0f, 1.0f) - filtered);
-      if (v.crackle > 0 && n % 220 == 0) grain = random.unit() < v.crackle ? 1.0 : 0.15;
+      if (v.crackle > 0 && n % CRACKLE_GRAIN == 0) grain = random.unit() < v.crackle ? 1.0 : 0.15;
       s = filtered * 1.6 * grain;
     } else {
       phase += f / SOUND_RATE;

@@ -16,7 +16,10 @@
 #include "datatree.h"
 #include "sourcefile.h"
 
-constexpr int SOUND_RATE = 44100;
+// The rate the game opens the audio device at: effects written at it load without resampling,
+// which took more than half of the game's start-up at 44100 Hz.
+constexpr int SOUND_RATE = 44800;
+constexpr int CRACKLE_GRAIN = SOUND_RATE / 200;  // samples in a 5 ms grain of crackling noise
 
 class cSoundSynth {
  public:
