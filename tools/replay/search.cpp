@@ -27,6 +27,7 @@ constexpr int CASTLE_FLAG_REACH = 60;  // the flag is touched within the castle'
 // Feet below the top of row 98, the lowest floor of the shipped levels: falling into a pit.
 constexpr float PIT_FEET = 98 * 40 + 8;
 constexpr float GOAL = 1e9f;
+constexpr int LANDING_FRAMES = 90;  // a plan that ends in the air is followed until he lands
 
 using Plan = std::vector<unsigned>;  // held keys, frame by frame
 
@@ -82,6 +83,15 @@ float pipeStandingX(const cLevel& level, const std::string& path) {
   return GOAL;
 }
 
+// A plan that ends in mid-air is worth its end only if he lands from there, going on as the
+// plan ends: a long fall that looks like progress is often a fall into a pit.
+float judgeWithLanding(cRun& run, const Plan& plan, const Aim& aim) {
+  const float value = judge(run.outcome(), aim);
+  if (value == DEATH || run.outcome().over) return value;
+  for (int i = 0; i < LANDING_FRAMES && !run.outcome().standing && !run.outcome().over; ++i) run.step(plan.back());
+  return judge(run.outcome(), aim) == DEATH ? DEATH : value;
+}
+
 // Plays a plan in a forked copy of the game; the copy reports how good the end is.
 float tryPlan(cRun& run, const Plan& plan, const Aim& aim) {
   int channel[2];
@@ -91,7 +101,7 @@ float tryPlan(cRun& run, const Plan& plan, const Aim& aim) {
   if (child == 0) {
     close(channel[0]);
     for (unsigned keys : plan) run.step(keys);
-    float value = judge(run.outcome(), aim);
+    float value = judgeWithLanding(run, plan, aim);
     ssize_t written = write(channel[1], &value, sizeof value);
     _exit(written == sizeof value ? 0 : 1);
   }

@@ -186,6 +186,7 @@ void cRun::frame() {
   result.heroX = GameState.hero->x;
   result.heroY = GameState.hero->y;
   result.heroFeet = GameState.hero->y + static_cast<float>(GameState.hero->height);
+  result.standing = GameState.hero->onGround || GameState.hero->onPlatform;
   if (GameState.lifes < lifes) {
     result.died = true;
     result.over = true;

@@ -23,6 +23,7 @@ struct Outcome {
   float heroX = 0;
   float heroY = 0;
   float heroFeet = 0;  // heroY plus his height
+  bool standing = false;  // on the ground or carried by a platform
 };
 
 // One attempt at a level: loads it fresh with a new hero and the script's seed.
