@@ -91,6 +91,15 @@ TEST(LevelCompiler, AnExplicitRestartAndCastleRowReachTheFile) {
   EXPECT_NE(result.output.find("\nCASTLE 40 120 1 data/levels/2/main 3\n"), std::string::npos);
 }
 
+TEST(LevelCompiler, TheEndingIsTheLastLineEvenAfterTheTip) {
+  levelc::Result result = levelc::compileLevel(
+      "ENDING\nTIP a b c d e f g\nOBJECT m MUMPEL\nSTART 0 S none\nMAP 10\nSm\nEND\n", "data/levels/t/end");
+  ASSERT_TRUE(result.ok) << levelc::formatDiagnostics("ending", result.diagnostics);
+  const std::string last = "\nTIP a b c d e f g\nTHEGAMEENDSHERE\n";
+  ASSERT_GE(result.output.size(), last.size());
+  EXPECT_EQ(result.output.substr(result.output.size() - last.size()), last);
+}
+
 struct BrokenSource {
   const char* name;
   std::string source;
@@ -151,6 +160,7 @@ const BrokenSource BROKEN_SOURCES[] = {
     {"CellFilledTwice", "START 0 S none\nTILE # g.png\nMAP 5\nS#\nEND\nMAP 5\n.#\nEND\n", 7, "already filled on line 4"},
     {"LegendCharacterTwice", "START 0 S none\nTILE # g.png\nBLOCK # 2\n", 3, "already defined on line 2"},
     {"BadStartDirection", "START 0 S sideways\n", 1, "START direction"},
+    {"EndingWithAValue", "START 0 S none\nENDING now\n", 2, "ENDING takes no values"},
 };
 
 class BrokenSources : public ::testing::TestWithParam<BrokenSource> {};

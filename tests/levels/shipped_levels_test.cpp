@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "harness.h"
 #include "level/level.h"
@@ -16,11 +18,13 @@ constexpr int HERO_WIDTH = 38;
 constexpr int HERO_HEIGHT = 42;
 constexpr int CASTLE_WIDTH = 560;
 constexpr int CASTLE_HEIGHT = 360;
+constexpr const char* ENDING_LINE = "THEGAMEENDSHERE";
 
 struct ShippedLevel {
   const char* path;
   const char* restart;
   const char* castleTarget;  // nullptr: the level has no castle
+  bool endsTheGame = false;  // loading it runs the ending
 };
 
 const ShippedLevel SHIPPED_LEVELS[] = {
@@ -33,20 +37,40 @@ const ShippedLevel SHIPPED_LEVELS[] = {
     {"data/levels/3/bonus", "data/levels/3/main", nullptr},
     {"data/levels/4/main", "data/levels/4/main", "data/levels/5/main"},
     {"data/levels/4/bonus", "data/levels/4/main", nullptr},
-    {"data/levels/5/main", "data/levels/5/main", "data/levels/6/main"},
+    {"data/levels/5/main", "data/levels/5/main", "data/levels/end"},
     {"data/levels/5/bonus", "data/levels/5/main", nullptr},
+    {"data/levels/end", "data/levels/end", "data/levels/1/main", true},
 };
+
+std::vector<std::string> linesOf(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The ending waits for keys and ends in the menu: the checks load a copy without it.
+std::string copyWithoutEnding(const std::string& path) {
+  std::string copy = (fs::temp_directory_path() / ("tumbro-level-" + std::to_string(getpid()))).string();
+  std::ofstream out(copy);
+  for (const std::string& line : linesOf(path))
+    if (line != ENDING_LINE) out << line << "\n";
+  return copy;
+}
 
 class ShippedLevels : public ::testing::TestWithParam<ShippedLevel> {
  protected:
   ScopedGameDir gameDir;
   cLevel& level = *GameState.level;
+  std::string loaded;
 
   void SetUp() override {
-    captureStdout([&] { level.create(GetParam().path, 0); });
+    loaded = GetParam().endsTheGame ? copyWithoutEnding(GetParam().path) : GetParam().path;
+    captureStdout([&] { level.create(loaded.c_str(), 0); });
   }
   void TearDown() override {
     captureStdout([&] { level.create("", 0); });
+    if (GetParam().endsTheGame) fs::remove(loaded);
   }
 
   bool solidCellUnder(int x, int y) const { return level.solidAt(x, y) != 0; }
@@ -82,6 +106,20 @@ TEST_P(ShippedLevels, ExitsLeadToShippedLevelsAndUnusedOnesNeverTrigger) {
     EXPECT_LT(exit.startIndex, START_ENTRIES);
   }
   EXPECT_STREQ(level.restartPath, GetParam().restart);
+  EXPECT_TRUE(fs::exists(level.restartPath)) << level.restartPath;
+}
+
+// The ending ends in the menu, which may load another level before the load that ran it goes
+// on: no line may follow it, or that line would land in the other level.
+TEST_P(ShippedLevels, OnlyTheLastLevelsCastleRunsTheEndingAsTheFilesLastLine) {
+  const std::vector<std::string> lines = linesOf(GetParam().path);
+  int endings = 0;
+  for (const std::string& line : lines) endings += line == ENDING_LINE;
+  EXPECT_EQ(endings, GetParam().endsTheGame ? 1 : 0);
+  if (GetParam().endsTheGame) {
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), ENDING_LINE);
+  }
 }
 
 TEST_P(ShippedLevels, TheCastleStandsOnGroundAndLeadsToTheNextLevel) {
@@ -89,6 +127,7 @@ TEST_P(ShippedLevels, TheCastleStandsOnGroundAndLeadsToTheNextLevel) {
   ASSERT_EQ(level.castle.present, target != nullptr);
   if (!target) return;
   EXPECT_STREQ(level.castle.nextPath, target);
+  EXPECT_TRUE(fs::exists(level.castle.nextPath)) << level.castle.nextPath;
   EXPECT_EQ(level.castle.nextStart, 0);
   // The hero walks into the castle after the flag: the ground must carry him all the way.
   for (int x = level.castle.x; x < level.castle.x + CASTLE_WIDTH; x += TILE_SIZE)
@@ -103,6 +142,16 @@ std::string shippedLevelName(const ::testing::TestParamInfo<ShippedLevel>& level
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::ValuesIn(SHIPPED_LEVELS), shippedLevelName);
+
+TEST(ShippedLevelFiles, EveryCompiledLevelIsCheckedAbove) {
+  ScopedGameDir gameDir;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator("data/levels")) {
+    if (!entry.is_regular_file() || entry.path().filename() == "levellist.txt") continue;
+    bool listed = false;
+    for (const ShippedLevel& shipped : SHIPPED_LEVELS) listed = listed || entry.path() == shipped.path;
+    EXPECT_TRUE(listed) << entry.path() << " is shipped but not checked";
+  }
+}
 
 TEST(ShippedLevelList, NamesOnlyShippedLevelsWithTheirTitles) {
   ScopedGameDir gameDir;

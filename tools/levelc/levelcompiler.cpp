@@ -104,6 +104,7 @@ class Compiler {
   std::string background;
   std::optional<long> bgColor;
   std::vector<std::string> tipWords;
+  bool endsTheGame = false;
   std::map<char, LegendEntry> legend;
   std::vector<Cell> cells;
   std::map<std::pair<int, int>, int> cellLines;  // (column, row) -> map line that filled it
@@ -231,6 +232,8 @@ class Compiler {
       bgColor = number(line, t[1], "BGCOLOR value", 0, MAX_BG_COLOR);
     else if (keyword == "TIP")
       readTip(line, t);
+    else if (keyword == "ENDING")
+      readEnding(line, t);
     else if (keyword == "TILE" && needTokens(line, t, 3))
       readTile(line, t);
     else if (keyword == "BLOCK" && needTokens(line, t, 3))
@@ -250,8 +253,8 @@ class Compiler {
   }
 
   static bool isKnownKeyword(const std::string& keyword) {
-    static const std::set<std::string> known = {"RESTART", "MUSIC", "BACKGROUND", "BGCOLOR", "TIP",  "TILE",
-                                                "BLOCK",   "COIN",  "OBJECT",     "START",   "EXIT", "CASTLE"};
+    static const std::set<std::string> known = {"RESTART", "MUSIC", "BACKGROUND", "BGCOLOR", "TIP",  "TILE",   "BLOCK",
+                                                "COIN",    "OBJECT", "START",     "EXIT",    "CASTLE", "ENDING"};
     return known.count(keyword) > 0;
   }
 
@@ -283,6 +286,13 @@ class Compiler {
       return;
     }
     tipWords.assign(t.begin() + 1, t.end());
+  }
+
+  void readEnding(int line, const std::vector<std::string>& t) {
+    if (t.size() != 1)
+      error(line, "ENDING takes no values");
+    else
+      endsTheGame = true;
   }
 
   // Adds a legend character; false (with a message) when it cannot be one.
@@ -525,8 +535,10 @@ class Compiler {
   }
 
   // The level file, in the order the game wants it: pictures, entries, cells, then objects,
-  // whose constructors may write cells (the boss builds his bridge); the tip comes last
-  // because it stops the loading until it is dismissed.
+  // whose constructors may write cells (the boss builds his bridge); the tip comes late
+  // because it stops the loading until it is dismissed. The ending comes last of all: it runs
+  // in the middle of the load and ends in the menu, which may load another level, so no line
+  // of this file may follow it into that level.
   std::string emit() const {
     std::ostringstream out;
     out << "# Made by levelc from a level source: edit the source, not this file.\n";
@@ -545,6 +557,7 @@ class Compiler {
       for (const std::string& word : tipWords) out << " " << word;
       out << "\n";
     }
+    if (endsTheGame) out << "THEGAMEENDSHERE\n";
     return out.str();
   }
 

@@ -10,10 +10,12 @@
 //   replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut FRAMES]]
 //       looks for inputs that reach the goal and writes them as a script; --from keeps the
 //       keys of an earlier script (its first FRAMES frames) and searches on from there.
-//   replay GAMEDIR demo FRAMES --shots DIR [--every N]
-//       runs the menu's demo scene for FRAMES frames and saves screenshots.
+//   replay GAMEDIR demo FRAMES --shots DIR [--every N] [--seed N]
+//       runs the menu's demo scene for FRAMES frames and saves screenshots; the seed decides,
+//       among other things, which way a power-up leaves its box.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 #include <filesystem>
@@ -191,6 +193,7 @@ int searchScript(const Options& options) {
 int runDemo(const Options& options) {
   int frames = std::atoi(options.arguments[0].c_str());
   initMenu();
+  std::srand(options.seed);
   GameState.gameStarted = false;
   GameState.gameInProgress = false;
   GameState.level->create(MENU_LEVEL, 0);
@@ -212,7 +215,7 @@ int usage() {
                "       replay GAMEDIR watch SCRIPT... [--shots DIR] [--every N]\n"
                "       replay GAMEDIR record LEVEL SCRIPT [--goal-exit PATH]\n"
                "       replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut N]]\n"
-               "       replay GAMEDIR demo FRAMES --shots DIR [--every N]\n";
+               "       replay GAMEDIR demo FRAMES --shots DIR [--every N] [--seed N]\n";
   return 2;
 }
 

@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "level/level.h"
@@ -55,16 +57,29 @@ Plan shiftedPlan(const Plan& plan, unsigned padding) {
 }
 
 // What the search aims at. Past the castle's flag nothing more is gained: the way on is to
-// jump at the flag.
+// jump at the flag. An exit pipe is a place to stand on, not a direction: going past it
+// counts as much as falling short.
 struct Aim {
   bool exitPipe = false;
   float furthestUseful = GOAL;
+  float pipeX = 0;  // where the hero stands over the exit pipe, when the goal is one
 };
 
 float judge(const Outcome& outcome, const Aim& aim) {
   if (outcome.reached) return GOAL - static_cast<float>(outcome.frames);
   if (outcome.died || outcome.heroFeet > PIT_FEET) return DEATH;
+  if (aim.exitPipe) return aim.pipeX - std::fabs(outcome.heroX - aim.pipeX);
   return outcome.heroX < aim.furthestUseful ? outcome.heroX : aim.furthestUseful;
+}
+
+// The hero's x that centres him on the exit's trigger, which spans 10 pixels from 5 past its x.
+constexpr float PIPE_TRIGGER_MIDDLE = 10;
+constexpr float HERO_HALF_WIDTH = 19;
+
+float pipeStandingX(const cLevel& level, const std::string& path) {
+  for (const tExit& exit : level.exits)
+    if (exit.x != 0 && path == exit.path) return static_cast<float>(exit.x) + PIPE_TRIGGER_MIDDLE - HERO_HALF_WIDTH;
+  return GOAL;
 }
 
 // Plays a plan in a forked copy of the game; the copy reports how good the end is.
@@ -94,7 +109,7 @@ float tryPlan(cRun& run, const Plan& plan, const Aim& aim) {
 const Continuation DUCK_INTO_PIPE = {KEY_DOWN, PLAN_FRAMES, KEY_DOWN};
 
 Plan choosePlan(cRun& run, const Plan& previous, const Aim& aim) {
-  const float here = run.outcome().heroX;
+  const float here = judge(run.outcome(), aim);
   std::vector<Plan> plans;
   if (!previous.empty()) {
     plans.push_back(shiftedPlan(previous, KEY_RIGHT));
@@ -130,9 +145,10 @@ bool searchInputs(Script& script, int prefixFrames, void (*progress)(const Scrip
   }
   Aim aim;
   aim.exitPipe = !script.goalIsCastle;
+  if (aim.exitPipe) aim.pipeX = pipeStandingX(*GameState.level, script.goalPath);
   const tCastle& castle = GameState.level->castle;
   if (script.goalIsCastle && castle.present) aim.furthestUseful = static_cast<float>(castle.x + CASTLE_FLAG_REACH);
-  float furthest = run.outcome().heroX;
+  float furthest = aim.exitPipe ? judge(run.outcome(), aim) : run.outcome().heroX;
   int chunksSinceProgress = 0;
   Plan plan;
   while (!run.outcome().over && script.frameCount() < FRAME_LIMIT && chunksSinceProgress < STUCK_CHUNKS) {
@@ -141,8 +157,9 @@ bool searchInputs(Script& script, int prefixFrames, void (*progress)(const Scrip
       run.step(plan[i]);
       script.append(plan[i]);
     }
-    if (run.outcome().heroX > furthest + 1) {
-      furthest = run.outcome().heroX;
+    const float reach = aim.exitPipe ? judge(run.outcome(), aim) : run.outcome().heroX;
+    if (reach > furthest + 1) {
+      furthest = reach;
       chunksSinceProgress = 0;
     } else {
       ++chunksSinceProgress;

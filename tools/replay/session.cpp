@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "level/level.h"
 #include "player/player.h"
@@ -23,6 +25,8 @@ namespace {
 constexpr int REPLAY_LIFES = 99;
 constexpr int GAME_HERO_FALL_LIMIT = 8;
 constexpr const char* SAVE_FILE = "save.sav";
+constexpr const char* LEVELS_FOLDER = "levels";
+constexpr const char* ENDING_LINE = "THEGAMEENDSHERE";
 
 struct HeroKey {
   Key key;
@@ -35,6 +39,39 @@ constexpr HeroKey HERO_KEYS[] = {{KEY_LEFT, SDLK_LEFT},
                                  {KEY_JUMP, SDLK_SPACE}};
 
 fs::path sandbox;
+
+// A copy of a level file without the line that runs the game's ending, or false when it has none.
+// The ending waits for keys and rewrites the level list: a replay only needs its level to load.
+bool copyWithoutEnding(const fs::path& from, const fs::path& to) {
+  std::ifstream in(from, std::ios::binary);
+  std::string kept, line;
+  bool found = false;
+  while (std::getline(in, line)) {
+    std::string bare = line;
+    if (!bare.empty() && bare.back() == '\r') bare.pop_back();
+    if (bare == ENDING_LINE)
+      found = true;
+    else
+      kept += line + "\n";
+  }
+  if (!found) return false;
+  std::ofstream out(to, std::ios::binary);
+  out << kept;
+  return true;
+}
+
+// The levels folder is rebuilt of links, so that a level file which ends the game can be
+// replaced by its copy without the ending.
+void mirrorLevels(const fs::path& from, const fs::path& to) {
+  fs::create_directories(to);
+  for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+    const fs::path target = to / entry.path().filename();
+    if (entry.is_directory())
+      mirrorLevels(entry.path(), target);
+    else if (!copyWithoutEnding(entry.path(), target))
+      fs::create_symlink(entry.path(), target);
+  }
+}
 
 // A working folder whose data/ links to every entry of the game's data except the save file.
 bool makeSandbox(const std::string& gameDir, std::string& error) {
@@ -51,8 +88,13 @@ bool makeSandbox(const std::string& gameDir, std::string& error) {
   sandbox = pattern;
   fs::create_directories(sandbox / "data");
   fs::create_directories(sandbox / "screenshots");
-  for (const fs::directory_entry& entry : fs::directory_iterator(data))
-    if (entry.path().filename() != SAVE_FILE) fs::create_symlink(entry.path(), sandbox / "data" / entry.path().filename());
+  for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+    const fs::path name = entry.path().filename();
+    if (name == LEVELS_FOLDER)
+      mirrorLevels(entry.path(), sandbox / "data" / name);
+    else if (name != SAVE_FILE)
+      fs::create_symlink(entry.path(), sandbox / "data" / name);
+  }
   fs::current_path(sandbox);
   return true;
 }

@@ -8,7 +8,9 @@
 namespace replay {
 
 // Starts SDL and loads what play needs. The game tree's data is reached through a temporary
-// folder of links, so a run never writes the player's save file. False with a message on failure.
+// folder of links, so a run never writes the player's save file; a level file that runs the
+// game's ending is loaded without it, so reaching the last castle simply counts as the goal.
+// False with a message on failure.
 bool startGame(const std::string& gameDir, bool headless, std::string& error);
 void stopGame();
 
