@@ -105,13 +105,16 @@ TEST_P(BackgroundCover, SaidToCoverOnlyWhenNoPixelOfTheFillShows) {
     SDL_FillRect(GameState.screen, nullptr, SDL_MapRGB(GameState.screen->format, 1, 2, 3));
     level.drawBackground();
     for (int y = 0; y < SCREEN_H; ++y)
-      for (int x = 0; x < SCREEN_W; ++x) ASSERT_NE(screenRgb(x, y), 0x010203u) << x << ", " << y << " at scroll " << scrollX;
+      for (int x = 0; x < SCREEN_W; ++x)
+        ASSERT_NE(screenRgb(x, y), 0x010203u) << x << ", " << y << " at scroll " << scrollX;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BackgroundCover,
-                         ::testing::Values(tBackgroundCase{640, 480, false, true}, tBackgroundCase{1000, 600, false, true},
-                                           tBackgroundCase{639, 480, false, false}, tBackgroundCase{640, 479, false, false},
+                         ::testing::Values(tBackgroundCase{640, 480, false, true},
+                                           tBackgroundCase{1000, 600, false, true},
+                                           tBackgroundCase{639, 480, false, false},
+                                           tBackgroundCase{640, 479, false, false},
                                            tBackgroundCase{640, 480, true, false}));
 
 }  // namespace
