@@ -34,6 +34,15 @@ void blitAt(SDL_Surface* picture, int x, int y) {
 
 }  // namespace
 
+// Asked before the hero's camera moves: the two copies drawn from any offset in (-640, 0] (the
+// camera never looks left of the level) leave no gap when the picture is 640 wide or wider.
+bool cLevel::backgroundCoversScreen() const {
+  const SDL_Surface* picture = textures[BACKGROUND_SLOT];
+  if (!hasBackground || !picture || (picture->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA))) return false;
+  const SDL_Surface* screen = GameState.screen;
+  return picture->w >= BACKGROUND_REPEAT && picture->w + 1 >= screen->w && picture->h >= screen->h;
+}
+
 void cLevel::drawBackground() {
   if (hasBackground) {
     const int offset = -(GameState.scrollX / 2) % BACKGROUND_REPEAT;

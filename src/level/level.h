@@ -102,6 +102,9 @@ class cLevel {
   void reportSkippedLine(const char* what) const;
 
   void drawBackground();
+  // True when the background picture will cover every pixel of the screen, so the frame's fill
+  // underneath it would never be seen.
+  bool backgroundCoversScreen() const;
   void drawTiles();
   // Sum of the tile and bonus values of the cell holding level pixel (x, y); 0 is free.
   int solidAt(int x, int y) const;

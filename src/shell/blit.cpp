@@ -4,6 +4,10 @@
 #include <immintrin.h>
 #define TUMBRO_AVX2_COPY 1
 #endif
+#ifdef __SSE2__
+#include <emmintrin.h>
+#define TUMBRO_SSE2_COPY 1
+#endif
 
 #include "shell/gamestate.h"
 
@@ -23,12 +27,33 @@ struct tKeyedCopy {
 
 // SDL's keyed copy between two 32-bit surfaces of one layout without alpha: a pixel equal to
 // the key is skipped, any other is written with its unused byte cleared.
+void copyKeyedPixels(const Uint32* from, Uint32* to, int count, Uint32 key, Uint32 colourBits) {
+  for (int i = 0; i < count; ++i)
+    if (from[i] != key) to[i] = from[i] & colourBits;
+}
+
+// Four pixels at a time where the processor has SSE2 (every x86-64 one), one at a time elsewhere.
 void copyKeyed(const tKeyedCopy& c) {
+#ifdef TUMBRO_SSE2_COPY
+  const __m128i keys = _mm_set1_epi32(static_cast<int>(c.key));
+  const __m128i bits = _mm_set1_epi32(static_cast<int>(c.colourBits));
+  const int whole = c.w & ~3;
+#else
+  const int whole = 0;
+#endif
   for (int row = 0; row < c.h; ++row) {
     const auto* from = reinterpret_cast<const Uint32*>(c.from + row * c.fromPitch);
     auto* to = reinterpret_cast<Uint32*>(c.to + row * c.toPitch);
-    for (int i = 0; i < c.w; ++i)
-      if (from[i] != c.key) to[i] = from[i] & c.colourBits;
+#ifdef TUMBRO_SSE2_COPY
+    for (int i = 0; i < whole; i += 4) {
+      const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+      const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+      const __m128i isKey = _mm_cmpeq_epi32(source, keys);
+      const __m128i drawn = _mm_andnot_si128(isKey, _mm_and_si128(source, bits));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(drawn, _mm_and_si128(isKey, target)));
+    }
+#endif
+    copyKeyedPixels(from + whole, to + whole, c.w - whole, c.key, c.colourBits);
   }
 }
 

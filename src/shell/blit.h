@@ -7,9 +7,10 @@
 
 #include <SDL.h>
 
-// How drawPicture copies the pixels of a keyed picture: the widest way the processor offers,
-// or one pixel at a time as on processors without AVX2 (the tests hold both to SDL).
-enum class tPixelCopy { widest, single };
+// How drawPicture copies the pixels of a keyed picture: the widest way the processor offers
+// (eight pixels at a time with AVX2), or as on processors without AVX2 (four at a time with
+// SSE2, one at a time without it). The tests hold both to SDL.
+enum class tPixelCopy { widest, narrow };
 
 int drawPicture(SDL_Surface* picture, SDL_Rect* at, tPixelCopy way = tPixelCopy::widest);
 // True when drawPicture copies this picture itself instead of handing it to SDL.

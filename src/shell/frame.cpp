@@ -103,7 +103,7 @@ void handleKeys() {
 void runFrame() {
   while (SDL_PollEvent(&GameState.event)) handleEvent(GameState.event);
   handleKeys();
-  SDL_FillRect(GameState.screen, nullptr, GameState.level->bgColor);
+  if (!GameState.level->backgroundCoversScreen()) SDL_FillRect(GameState.screen, nullptr, GameState.level->bgColor);
   GameState.hero->update();
   GameState.level->drawBackground();
   for (cKillerBlume* plant : GameState.killerBlumes) plant->update();

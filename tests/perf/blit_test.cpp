@@ -52,9 +52,11 @@ tDrawn drawOverPattern(SDL_Rect at, Draw draw) {
 }
 
 void expectSameAsSdl(SDL_Surface* sprite, SDL_Rect at, tPixelCopy way) {
-  const tDrawn bySdl = drawOverPattern(at, [&](SDL_Rect* r) { return SDL_BlitSurface(sprite, nullptr, GameState.screen, r); });
+  const tDrawn bySdl =
+      drawOverPattern(at, [&](SDL_Rect* r) { return SDL_BlitSurface(sprite, nullptr, GameState.screen, r); });
   const tDrawn byGame = drawOverPattern(at, [&](SDL_Rect* r) { return drawPicture(sprite, r, way); });
-  const auto where = testing::Message() << "at " << at.x << ", " << at.y << (way == tPixelCopy::single ? ", single" : "");
+  const auto where = testing::Message() << "at " << at.x << ", " << at.y
+                                        << (way == tPixelCopy::narrow ? ", narrow" : ", widest");
   EXPECT_EQ(byGame.result, bySdl.result) << where;
   EXPECT_EQ(byGame.at.x, bySdl.at.x) << where;
   EXPECT_EQ(byGame.at.y, bySdl.at.y) << where;
@@ -65,7 +67,7 @@ void expectSameAsSdl(SDL_Surface* sprite, SDL_Rect at, tPixelCopy way) {
 
 void expectSameAsSdl(SDL_Surface* sprite, SDL_Rect at) {
   expectSameAsSdl(sprite, at, tPixelCopy::widest);
-  expectSameAsSdl(sprite, at, tPixelCopy::single);
+  expectSameAsSdl(sprite, at, tPixelCopy::narrow);
 }
 
 class Blit : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "level/levelfixture.h"
 #include "shell/assets.h"
 #include "shell/gamestate.h"
 
@@ -70,5 +71,50 @@ TEST(Pictures, OneKeyPixelAnywhereKeepsTheKey) {
     SDL_FreeSurface(picture);
   }
 }
+
+}  // namespace
+
+namespace {
+
+struct tBackgroundCase {
+  int w;
+  int h;
+  bool keyed;  // one pixel of the transparent colour
+  bool covers;
+};
+
+class BackgroundCover : public LevelTest, public ::testing::WithParamInterface<tBackgroundCase> {};
+
+// The frame skips its fill under a background said to cover the screen: at any camera position
+// the background must then leave no pixel of the fill showing.
+TEST_P(BackgroundCover, SaidToCoverOnlyWhenNoPixelOfTheFillShows) {
+  const tBackgroundCase& c = GetParam();
+  SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, c.w, c.h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 10, 200, 30));
+  if (c.keyed) {
+    SDL_Rect one = {5, 5, 1, 1};
+    SDL_FillRect(s, &one, SDL_MapRGB(s->format, 255, 0, 255));
+  }
+  SDL_SaveBMP(s, "bg.bmp");
+  SDL_FreeSurface(s);
+  load("BACKGROUND bg.bmp\n");
+  ASSERT_EQ(level.backgroundCoversScreen(), c.covers);
+  if (!c.covers) return;
+  for (int scrollX : {CAMERA_MIN, CAMERA_MIN + 1, 1279, 1281, 1919, 15359}) {
+    GameState.scrollX = scrollX;
+    SDL_FillRect(GameState.screen, nullptr, SDL_MapRGB(GameState.screen->format, 1, 2, 3));
+    level.drawBackground();
+    for (int y = 0; y < SCREEN_H; ++y)
+      for (int x = 0; x < SCREEN_W; ++x)
+        ASSERT_NE(screenRgb(x, y), 0x010203u) << x << ", " << y << " at scroll " << scrollX;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BackgroundCover,
+                         ::testing::Values(tBackgroundCase{640, 480, false, true},
+                                           tBackgroundCase{1000, 600, false, true},
+                                           tBackgroundCase{639, 480, false, false},
+                                           tBackgroundCase{640, 479, false, false},
+                                           tBackgroundCase{640, 480, true, false}));
 
 }  // namespace
