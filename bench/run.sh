@@ -105,8 +105,12 @@ echo "| bare frame (fill and flip) | $(cpu_of 'bare frame') ms | |"
 echo "| runFrame, typical level | $(cpu_of 'runFrame typical') ms = $(x_of 'runFrame typical')x bare | at most 2x |"
 echo "| runFrame, stress level | $(cpu_of 'runFrame stress') ms = $(x_of 'runFrame stress')x bare | at most 4x |"
 if [ -n "$CALLGRIND_RESULT" ]; then
-  echo "| instructions, typical / bare | $(ratio "${IR[typical]}" "${IR[bare]}")x | at most 2x |"
-  echo "| instructions, stress / bare | $(ratio "${IR[stress]}" "${IR[bare]}")x | at most 4x |"
+  millions() { awk -v n="$1" 'BEGIN { printf "%.2f M", n / 1e6 }'; }
+  for scene in typical stress; do
+    goal=$([ "$scene" = typical ] && echo 2 || echo 4)
+    echo "| instructions, $scene / bare | $(millions "${IR[$scene]}") / $(millions "${IR[bare]}") =" \
+      "$(ratio "${IR[$scene]}" "${IR[bare]}")x | at most ${goal}x |"
+  done
 fi
 echo "| cLevel::create, full level | $(cpu_of 'cLevel::create') ms = $(x_of 'cLevel::create')x bare | |"
 echo "| start-up (loadAssets) | $(cpu_of 'start-up') ms = $(x_of 'start-up')x bare | |"

@@ -36,10 +36,11 @@ const char* const SOUND_FILES[SOUND_COUNT] = {
 
 namespace {
 
-// One blit now encodes the run lengths, which the first blit in a frame would otherwise allocate.
-// The encoding belongs to the destination, so it must be the screen; a single pixel is enough,
-// and the next frame's fill covers it.
-void encodeRunLengths(SDL_Surface* picture) {
+// One blit now sets up SDL's blit of the picture to the screen, which allocates and which the
+// first blit in a frame would otherwise do (pictures that SDL still draws: those without a key).
+// The set-up belongs to the destination, so it must be the screen; a single pixel is enough,
+// and the next frame's fill or background covers it.
+void prepareScreenBlit(SDL_Surface* picture) {
   SDL_Rect one = {0, 0, 1, 1};
   SDL_Rect at = {0, 0, 0, 0};
   SDL_BlitSurface(picture, &one, GameState.screen, &at);
@@ -70,7 +71,7 @@ SDL_Surface* loadConverted(const char* path) {
   // by copying whole rows instead of testing every pixel (backgrounds and tiles mostly).
   if (mayShowColor(converted, GameState.colorKey))
     SDL_SetColorKey(converted, SDL_SRCCOLORKEY | SDL_RLEACCEL, GameState.colorKey);
-  encodeRunLengths(converted);
+  prepareScreenBlit(converted);
   return converted;
 }
 
