@@ -1,7 +1,8 @@
 // replay: plays recorded runs through levels with the real game, headless and in virtual time.
 //
 //   replay GAMEDIR play SCRIPT... [--shots DIR] [--every N]
-//       replays each script; prints whether the goal was reached, the frames and the score;
+//       replays each script, each in a fresh copy of the game, so that it plays as it would alone;
+//       prints whether the goal was reached, the frames and the score;
 //       status 1 when one does not reach its goal. --shots saves a BMP every N frames (default 100).
 //   replay GAMEDIR watch SCRIPT... [--shots DIR] [--every N]
 //       the same, in a window (under X) at the game's real pace, to look at a run as a player.
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +57,7 @@ struct Options {
   unsigned seed = 1;
   std::string fromScript;  // search: go on from this script's keys
   int cut = 0;             // search: only its first frames
+  bool inWindow = false;   // the game shows in a window instead of running headless
 };
 
 bool readOptions(int argc, char** argv, int first, Options& options) {
@@ -110,24 +113,41 @@ std::string describe(const replay::Script& script, const replay::Outcome& outcom
   return out.str();
 }
 
+bool playScript(const Options& options, const std::string& path) {
+  std::string text, error;
+  replay::Script script;
+  if (!readText(path, text) || !replay::parseScript(text, script, error)) {
+    say(path + ": cannot read the script " + error);
+    return false;
+  }
+  std::string name = fs::path(path).stem().string();
+  replay::cRun run(script);
+  for (int frame = 0; frame < script.frameCount() && !run.outcome().over; ++frame) {
+    run.step(script.keysAt(frame));
+    saveShot(options, name, frame + 1);
+  }
+  say(path + ": " + describe(script, run.outcome()));
+  return run.outcome().reached;
+}
+
+// Plays a script in a forked copy of the game as it stands after start-up: the virtual clock,
+// which cannons and other timers read, and whatever else a level leaves behind would otherwise
+// carry from one script into the next, and a run would differ from the same run played alone.
+bool playScriptAlone(const Options& options, const std::string& path) {
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child == 0) _exit(playScript(options, path) ? 0 : 1);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 int playScripts(const Options& options) {
   int failures = 0;
   for (const std::string& path : options.arguments) {
-    std::string text, error;
-    replay::Script script;
-    if (!readText(path, text) || !replay::parseScript(text, script, error)) {
-      say(path + ": cannot read the script " + error);
-      ++failures;
-      continue;
-    }
-    std::string name = fs::path(path).stem().string();
-    replay::cRun run(script);
-    for (int frame = 0; frame < script.frameCount() && !run.outcome().over; ++frame) {
-      run.step(script.keysAt(frame));
-      saveShot(options, name, frame + 1);
-    }
-    say(path + ": " + describe(script, run.outcome()));
-    if (!run.outcome().reached) ++failures;
+    // A window's connection cannot be shared with a child: watched runs are played one after another.
+    bool reached = options.inWindow ? playScript(options, path) : playScriptAlone(options, path);
+    if (!reached) ++failures;
   }
   return failures == 0 ? 0 : 1;
 }
@@ -245,6 +265,7 @@ int main(int argc, char** argv) {
   report = fdopen(dup(fileno(stdout)), "w");
   if (!report || !std::freopen("/dev/null", "w", stdout)) return 1;
   std::string error;
+  options.inWindow = windowed;
   if (!replay::startGame(gameDir, !windowed, error)) {
     std::cerr << "replay: " << error << "\n";
     return 1;
