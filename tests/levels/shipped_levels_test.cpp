@@ -153,9 +153,10 @@ TEST(ShippedLevelFiles, EveryCompiledLevelIsCheckedAbove) {
   }
 }
 
+// The list as shipped: the build's copy is rewritten whole by the ending once a game is finished.
 TEST(ShippedLevelList, NamesOnlyShippedLevelsWithTheirTitles) {
   ScopedGameDir gameDir;
-  std::ifstream list("data/levels/levellist.txt");
+  std::ifstream list(TUMBRO_LEVEL_SOURCES "/levellist.txt");
   std::string path, title;
   int entries = 0;
   while (std::getline(list, path) && std::getline(list, title)) {
