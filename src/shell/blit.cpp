@@ -1,5 +1,7 @@
 #include "shell/blit.h"
 
+#include <cstring>
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define TUMBRO_AVX2_COPY 1
@@ -13,8 +15,8 @@
 
 namespace {
 
-// A rectangle of a keyed picture going onto the screen.
-struct tKeyedCopy {
+// A rectangle of a picture going onto the screen.
+struct tPictureCopy {
   const Uint8* from;
   Uint8* to;
   int fromPitch;
@@ -33,7 +35,7 @@ void copyKeyedPixels(const Uint32* from, Uint32* to, int count, Uint32 key, Uint
 }
 
 // Four pixels at a time where the processor has SSE2 (every x86-64 one), one at a time elsewhere.
-void copyKeyed(const tKeyedCopy& c) {
+void copyKeyed(const tPictureCopy& c) {
 #ifdef TUMBRO_SSE2_COPY
   const __m128i keys = _mm_set1_epi32(static_cast<int>(c.key));
   const __m128i bits = _mm_set1_epi32(static_cast<int>(c.colourBits));
@@ -59,7 +61,7 @@ void copyKeyed(const tKeyedCopy& c) {
 
 #ifdef TUMBRO_AVX2_COPY
 // The same, eight pixels at a time; the last few pixels of a row go through masked loads and stores.
-[[gnu::target("avx2")]] void copyKeyedAvx2(const tKeyedCopy& c) {
+[[gnu::target("avx2")]] void copyKeyedAvx2(const tPictureCopy& c) {
   const __m256i keys = _mm256_set1_epi32(static_cast<int>(c.key));
   const __m256i bits = _mm256_set1_epi32(static_cast<int>(c.colourBits));
   const int whole = c.w & ~7;
@@ -84,15 +86,22 @@ void copyKeyed(const tKeyedCopy& c) {
 }
 #endif
 
+// SDL's copy of an opaque picture onto a surface of its own layout: every byte as it is. SDL's
+// wide copy writes past the cache, which leaves the screen to be fetched again from memory by
+// the sprites drawn over it; an ordinary copy keeps it at hand.
+void copyOpaque(const tPictureCopy& c) {
+  for (int row = 0; row < c.h; ++row) std::memcpy(c.to + row * c.toPitch, c.from + row * c.fromPitch, c.w * 4u);
+}
+
 bool sameColourLayout(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
   return a->BytesPerPixel == 4 && b->BytesPerPixel == 4 && a->Rmask == b->Rmask && a->Gmask == b->Gmask &&
          a->Bmask == b->Bmask && a->Amask == 0 && b->Amask == 0;
 }
 
-// Only the plain case is drawn here; a locked, run-length encoded or blended surface goes to SDL.
+// Only the plain cases are drawn here: a keyed or an opaque picture in the screen's layout. A
+// locked, run-length encoded or blended surface goes to SDL.
 bool drawnHere(const SDL_Surface* picture, const SDL_Surface* screen) {
-  return picture && screen && picture != screen &&
-         (picture->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA)) == SDL_SRCCOLORKEY &&
+  return picture && screen && picture != screen && !(picture->flags & SDL_SRCALPHA) &&
          sameColourLayout(picture->format, screen->format) && picture->pixels && screen->pixels &&
          !SDL_MUSTLOCK(picture) && !SDL_MUSTLOCK(screen) && picture->locked == 0 && screen->locked == 0;
 }
@@ -135,7 +144,7 @@ int drawPicture(SDL_Surface* picture, SDL_Rect* at, tPixelCopy way) {
   at->w = static_cast<Uint16>(w);
   at->h = static_cast<Uint16>(h);
   const SDL_PixelFormat* format = picture->format;
-  const tKeyedCopy copy = {static_cast<const Uint8*>(picture->pixels) + skipY * picture->pitch + skipX * 4,
+  const tPictureCopy copy = {static_cast<const Uint8*>(picture->pixels) + skipY * picture->pitch + skipX * 4,
                            static_cast<Uint8*>(screen->pixels) + y * screen->pitch + x * 4,
                            picture->pitch,
                            screen->pitch,
@@ -143,6 +152,10 @@ int drawPicture(SDL_Surface* picture, SDL_Rect* at, tPixelCopy way) {
                            h,
                            format->colorkey,
                            format->Rmask | format->Gmask | format->Bmask};
+  if (!(picture->flags & SDL_SRCCOLORKEY)) {
+    copyOpaque(copy);
+    return 0;
+  }
 #ifdef TUMBRO_AVX2_COPY
   if (way == tPixelCopy::widest && __builtin_cpu_supports("avx2")) {
     copyKeyedAvx2(copy);

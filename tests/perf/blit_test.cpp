@@ -101,13 +101,23 @@ TEST_F(Blit, KeepsToTheScreensClipRectangleAsSdl) {
     expectSameAsSdl(sprite, at);
 }
 
-// Pictures that are not copied here still draw, through SDL.
-TEST_F(Blit, LeavesUnkeyedAndBlendedPicturesToSdl) {
+// Opaque pictures (tiles, backgrounds) are copied byte for byte, the unused byte included.
+TEST_F(Blit, CopiesOpaquePicturesExactlyAsSdl) {
   SDL_SetColorKey(sprite, 0, 0);
+  ASSERT_TRUE(drawnWithoutSdl(sprite));
+  for (const SDL_Rect& at : PLACES) expectSameAsSdl(sprite, at);
+  SDL_Rect clip = {50, 40, 100, 80};
+  SDL_SetClipRect(GameState.screen, &clip);
+  for (SDL_Rect at : {SDL_Rect{40, 30, 0, 0}, SDL_Rect{130, 110, 0, 0}, SDL_Rect{60, 50, 0, 0}})
+    expectSameAsSdl(sprite, at);
+}
+
+// Blended pictures still draw, through SDL.
+TEST_F(Blit, LeavesBlendedPicturesToSdl) {
+  SDL_SetAlpha(sprite, SDL_SRCALPHA, 128);
   EXPECT_FALSE(drawnWithoutSdl(sprite));
   expectSameAsSdl(sprite, {5, 7, 0, 0});
-  SDL_SetColorKey(sprite, SDL_SRCCOLORKEY, GameState.colorKey);
-  SDL_SetAlpha(sprite, SDL_SRCALPHA, 128);
+  SDL_SetColorKey(sprite, 0, 0);
   EXPECT_FALSE(drawnWithoutSdl(sprite));
   expectSameAsSdl(sprite, {5, 7, 0, 0});
 }
