@@ -186,9 +186,10 @@ void cloud(cCanvas& t, Rgb white, Rgb shade, const std::string& v) {
       float dy = y < 7 ? (7 - y) / 7.0f : y > 13 ? (y - 13) / 6.0f : 0;
       float bump = 0.25f * std::sin(x * 0.9f);
       if (dx * dx + dy * dy > 1.0f + bump * dy) continue;
-      t.set(x, y, y > 12 ? shade : white);
+      t.set(x, y, y > 11 ? shade : white);
     }
-  t.outline(shadeRgb(shade, 0.7f));
+  // A dark rim tells a cloud to stand on from the sky's own clouds behind it.
+  t.outline(shadeRgb(shade, 0.45f));
 }
 
 void conveyor(cCanvas& t, Rgb belt, Rgb arrow, const std::string& v) {
