@@ -35,6 +35,8 @@ void copyKeyedPixels(const Uint32* from, Uint32* to, int count, Uint32 key, Uint
 }
 
 // Four pixels at a time where the processor has SSE2 (every x86-64 one), one at a time elsewhere.
+// A block of key pixels only (a sprite's transparent border) leaves the screen untouched: the
+// screen is neither read nor written there, which the wide copies are bound by.
 void copyKeyed(const tPictureCopy& c) {
 #ifdef TUMBRO_SSE2_COPY
   const __m128i keys = _mm_set1_epi32(static_cast<int>(c.key));
@@ -49,8 +51,9 @@ void copyKeyed(const tPictureCopy& c) {
 #ifdef TUMBRO_SSE2_COPY
     for (int i = 0; i < whole; i += 4) {
       const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-      const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
       const __m128i isKey = _mm_cmpeq_epi32(source, keys);
+      if (_mm_movemask_epi8(isKey) == 0xFFFF) continue;
+      const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
       const __m128i drawn = _mm_andnot_si128(isKey, _mm_and_si128(source, bits));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(drawn, _mm_and_si128(isKey, target)));
     }
@@ -72,8 +75,9 @@ void copyKeyed(const tPictureCopy& c) {
     auto* to = reinterpret_cast<int*>(c.to + row * c.toPitch);
     for (int i = 0; i < whole; i += 8) {
       const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
-      const __m256i target = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
       const __m256i isKey = _mm256_cmpeq_epi32(source, keys);
+      if (_mm256_movemask_epi8(isKey) == -1) continue;
+      const __m256i target = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
                           _mm256_blendv_epi8(_mm256_and_si256(source, bits), target, isKey));
     }

@@ -23,7 +23,8 @@ struct tDrawn {
 };
 
 // Random colours, a third of them the key, and some keys and colours with the unused byte set
-// (the key is compared on all 32 bits and the unused byte is cleared on the screen).
+// (the key is compared on all 32 bits and the unused byte is cleared on the screen); a band of
+// rows all key, as in a sprite's transparent border, which the copy skips whole.
 SDL_Surface* makeSprite() {
   const SDL_PixelFormat* f = GameState.screen->format;
   SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 32, f->Rmask, f->Gmask, f->Bmask, 0);
@@ -33,6 +34,7 @@ SDL_Surface* makeSprite() {
     const Uint32 colour = static_cast<Uint32>(std::rand()) & 0xFFFFFF;
     pixels[i] = std::rand() % 3 == 0 ? GameState.colorKey : colour;
     if (std::rand() % 7 == 0) pixels[i] |= 0xFF000000;
+    if (i / W >= 2 && i / W < 5) pixels[i] = GameState.colorKey;
   }
   SDL_SetColorKey(s, SDL_SRCCOLORKEY, GameState.colorKey);
   return s;
