@@ -4,7 +4,7 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
-#define TUMBRO_AVX2_COPY 1
+#define TUMBRO_WIDE_COPY 1
 #endif
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -62,7 +62,7 @@ void copyKeyed(const tPictureCopy& c) {
   }
 }
 
-#ifdef TUMBRO_AVX2_COPY
+#ifdef TUMBRO_WIDE_COPY
 // The same, eight pixels at a time; the last few pixels of a row go through masked loads and stores.
 [[gnu::target("avx2")]] void copyKeyedAvx2(const tPictureCopy& c) {
   const __m256i keys = _mm256_set1_epi32(static_cast<int>(c.key));
@@ -86,6 +86,28 @@ void copyKeyed(const tPictureCopy& c) {
     const __m256i target = _mm256_maskload_epi32(to + whole, tail);
     const __m256i isKey = _mm256_cmpeq_epi32(source, keys);
     _mm256_maskstore_epi32(to + whole, tail, _mm256_blendv_epi8(_mm256_and_si256(source, bits), target, isKey));
+  }
+}
+
+// Sixteen pixels at a time, and no read of the screen at all: the store's mask keeps the screen
+// under key pixels, and the last pixels of a row are just a narrower mask.
+[[gnu::target("avx512f")]] void copyKeyedAvx512(const tPictureCopy& c) {
+  const __m512i keys = _mm512_set1_epi32(static_cast<int>(c.key));
+  const __m512i bits = _mm512_set1_epi32(static_cast<int>(c.colourBits));
+  const int whole = c.w & ~15;
+  const __mmask16 tail = static_cast<__mmask16>((1u << (c.w - whole)) - 1u);
+  for (int row = 0; row < c.h; ++row) {
+    const auto* from = reinterpret_cast<const int*>(c.from + row * c.fromPitch);
+    auto* to = reinterpret_cast<int*>(c.to + row * c.toPitch);
+    for (int i = 0; i < whole; i += 16) {
+      const __m512i source = _mm512_loadu_si512(from + i);
+      const __mmask16 drawn = _mm512_cmpneq_epi32_mask(source, keys);
+      _mm512_mask_storeu_epi32(to + i, drawn, _mm512_and_si512(source, bits));
+    }
+    if (!tail) continue;
+    const __m512i source = _mm512_maskz_loadu_epi32(tail, from + whole);
+    const __mmask16 drawn = _mm512_mask_cmpneq_epi32_mask(tail, source, keys);
+    _mm512_mask_storeu_epi32(to + whole, drawn, _mm512_and_si512(source, bits));
   }
 }
 #endif
@@ -160,8 +182,12 @@ int drawPicture(SDL_Surface* picture, SDL_Rect* at, tPixelCopy way) {
     copyOpaque(copy);
     return 0;
   }
-#ifdef TUMBRO_AVX2_COPY
-  if (way == tPixelCopy::widest && __builtin_cpu_supports("avx2")) {
+#ifdef TUMBRO_WIDE_COPY
+  if (way == tPixelCopy::widest && __builtin_cpu_supports("avx512f")) {
+    copyKeyedAvx512(copy);
+    return 0;
+  }
+  if (way != tPixelCopy::byFour && __builtin_cpu_supports("avx2")) {
     copyKeyedAvx2(copy);
     return 0;
   }

@@ -58,7 +58,7 @@ void expectSameAsSdl(SDL_Surface* sprite, SDL_Rect at, tPixelCopy way) {
       drawOverPattern(at, [&](SDL_Rect* r) { return SDL_BlitSurface(sprite, nullptr, GameState.screen, r); });
   const tDrawn byGame = drawOverPattern(at, [&](SDL_Rect* r) { return drawPicture(sprite, r, way); });
   const auto where = testing::Message() << "at " << at.x << ", " << at.y
-                                        << (way == tPixelCopy::narrow ? ", narrow" : ", widest");
+                                        << ", copy way " << static_cast<int>(way);
   EXPECT_EQ(byGame.result, bySdl.result) << where;
   EXPECT_EQ(byGame.at.x, bySdl.at.x) << where;
   EXPECT_EQ(byGame.at.y, bySdl.at.y) << where;
@@ -68,8 +68,8 @@ void expectSameAsSdl(SDL_Surface* sprite, SDL_Rect at, tPixelCopy way) {
 }
 
 void expectSameAsSdl(SDL_Surface* sprite, SDL_Rect at) {
-  expectSameAsSdl(sprite, at, tPixelCopy::widest);
-  expectSameAsSdl(sprite, at, tPixelCopy::narrow);
+  for (tPixelCopy way : {tPixelCopy::widest, tPixelCopy::byEight, tPixelCopy::byFour})
+    expectSameAsSdl(sprite, at, way);
 }
 
 class Blit : public ::testing::Test {
