@@ -3,8 +3,10 @@
 // the bare frame. Headless: dummy drivers and virtual time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -26,6 +28,8 @@ constexpr int TYPICAL_FRAMES_PER_LOAD = 300;
 constexpr int STRESS_FRAMES_PER_LOAD = 100;
 constexpr int STARTUP_RUNS = 5;
 constexpr int CREATE_RUNS = 10;
+// The frame costs swing with the host: each is taken several times, interleaved, and the median kept.
+constexpr int FRAME_REPETITIONS = 9;
 
 void bareFrame(benchmark::State& state) {
   for (auto _ : state) {
@@ -73,21 +77,37 @@ class cFileBuffer : public std::streambuf {
   FILE* target;
 };
 
+// Runs are held back to the end, since interleaved repetitions finish in any order. A repeated
+// benchmark shows as its median with the spread of its runs (standard deviation over the mean);
+// each row also as a multiple of the bare frame's median.
 class cRatioReporter : public benchmark::ConsoleReporter {
  public:
   cRatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    std::vector<Run> withRatio = runs;
-    for (Run& run : withRatio) {
-      const double perIteration = run.GetAdjustedCPUTime();
-      if (run.benchmark_name() == BARE_FRAME) bareTime = perIteration;
-      if (bareTime > 0) run.counters["x_bare"] = benchmark::Counter(perIteration / bareTime);
+  void ReportRuns(const std::vector<Run>& runs) override { held.insert(held.end(), runs.begin(), runs.end()); }
+  void Finalize() override {
+    std::map<std::string, double> spreads;
+    double bareTime = 0;
+    for (const Run& run : held) {
+      if (run.aggregate_name == "cv") spreads[run.run_name.function_name] = run.cpu_accumulated_time * 100.0;
+      if (run.run_name.function_name == BARE_FRAME && run.aggregate_name == "median")
+        bareTime = run.GetAdjustedCPUTime();
     }
-    ConsoleReporter::ReportRuns(withRatio);
+    std::vector<Run> shown;
+    for (const Run& run : held) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      Run row = run;
+      row.counters["spread_%"] = benchmark::Counter(spreads[run.run_name.function_name]);
+      row.counters["x_bare"] = benchmark::Counter(bareTime > 0 ? run.GetAdjustedCPUTime() / bareTime : 0.0);
+      shown.push_back(row);
+    }
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const Run& a, const Run& b) { return a.family_index < b.family_index; });
+    ConsoleReporter::ReportRuns(shown);
+    ConsoleReporter::Finalize();
   }
 
  private:
-  double bareTime = 0;
+  std::vector<Run> held;
 };
 
 }  // namespace
@@ -102,11 +122,12 @@ int main(int argc, char** argv) {
   cScene stress(writeStressLevel(dir), STRESS_FRAMES_PER_LOAD, true);
   const std::string full = writeFullLevel(dir);
 
-  benchmark::RegisterBenchmark(BARE_FRAME, bareFrame)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("runFrame typical level", [&](benchmark::State& s) { playScene(s, typical); })
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("runFrame stress level", [&](benchmark::State& s) { playScene(s, stress); })
-      ->Unit(benchmark::kMillisecond);
+  for (benchmark::internal::Benchmark* frame :
+       {benchmark::RegisterBenchmark(BARE_FRAME, bareFrame),
+        benchmark::RegisterBenchmark("runFrame typical level", [&](benchmark::State& s) { playScene(s, typical); }),
+        benchmark::RegisterBenchmark("runFrame stress level",
+                                     [&](benchmark::State& s) { playScene(s, stress); })})
+    frame->Unit(benchmark::kMillisecond)->Repetitions(FRAME_REPETITIONS)->ReportAggregatesOnly(true);
   benchmark::RegisterBenchmark("cLevel::create full level", [&](benchmark::State& s) { createLevel(s, full); })
       ->Unit(benchmark::kMillisecond)
       ->Iterations(CREATE_RUNS);

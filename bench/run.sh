@@ -29,12 +29,14 @@ echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //
 echo
 
 echo "## Frame costs (headless: dummy drivers, virtual time; CPU time per call)"
-"$BENCH/tumbro_bench" --benchmark_min_time=1 | tee "$WORK/bench.txt"
+echo "(each frame figure is the median of interleaved runs; spread = standard deviation over the mean)"
+"$BENCH/tumbro_bench" --benchmark_min_time=0.5 --benchmark_enable_random_interleaving=true | tee "$WORK/bench.txt"
 echo
 
-# Benchmark rows end in: time ms cpu ms iterations x_bare.
-cpu_of() { grep -F "$1" "$WORK/bench.txt" | awk '{ print $(NF-3) }'; }
+# Benchmark rows end in: time ms cpu ms iterations spread x_bare.
+cpu_of() { grep -F "$1" "$WORK/bench.txt" | awk '{ print $(NF-4) }'; }
 x_of() { grep -F "$1" "$WORK/bench.txt" | awk '{ printf "%.2f", $NF }'; }
+spread_of() { grep -F "$1" "$WORK/bench.txt" | awk '{ printf "%.1f", $(NF-1) }'; }
 
 # Instruction counts hold on a loaded machine where times do not.
 CALLGRIND_RESULT=""
@@ -101,9 +103,10 @@ echo
 echo "## Summary"
 echo "| Figure | Measured | Goal |"
 echo "|---|---|---|"
-echo "| bare frame (fill and flip) | $(cpu_of 'bare frame') ms | |"
-echo "| runFrame, typical level | $(cpu_of 'runFrame typical') ms = $(x_of 'runFrame typical')x bare | at most 2x |"
-echo "| runFrame, stress level | $(cpu_of 'runFrame stress') ms = $(x_of 'runFrame stress')x bare | at most 4x |"
+frame_row() { echo "$(cpu_of "$1") ms = $(x_of "$1")x bare (spread $(spread_of "$1") %)"; }
+echo "| bare frame (fill and flip) | $(cpu_of 'bare frame') ms (spread $(spread_of 'bare frame') %) | |"
+echo "| runFrame, typical level | $(frame_row 'runFrame typical') | at most 2x |"
+echo "| runFrame, stress level | $(frame_row 'runFrame stress') | at most 4x |"
 if [ -n "$CALLGRIND_RESULT" ]; then
   millions() { awk -v n="$1" 'BEGIN { printf "%.2f M", n / 1e6 }'; }
   for scene in typical stress; do

@@ -1,8 +1,9 @@
 // Drawing a picture onto the screen, as SDL_BlitSurface(picture, nullptr, screen, at) does.
 // The game's sprites (colour-keyed, in the screen's own layout) are copied here, many pixels
 // at a time where the processor can, without SDL's per-pixel loop and per-call set-up, and so
-// are opaque pictures of that layout (tiles, backgrounds); every other picture goes to SDL. Either way the screen ends up the same to the bit, and `at` is
-// written back clipped to the screen's clip rectangle exactly as SDL writes it back.
+// are opaque pictures of that layout (tiles, backgrounds); every other picture goes to SDL.
+// Either way the screen ends up the same to the bit, and `at` is written back clipped to the
+// screen's clip rectangle exactly as SDL writes it back.
 #pragma once
 
 #include <SDL.h>
