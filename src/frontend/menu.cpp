@@ -118,7 +118,14 @@ void performItem(int item) {
   switch (item) {
     case ITEM_LEVEL_LIST: GameState.levelListShown = !GameState.levelListShown; return;
     case ITEM_NEW_GAME: startNewGame(); return;
-    case ITEM_LOAD: continueSavedGame(); break;
+    case ITEM_LOAD:
+      // Without a save there is nothing to continue: the item refuses like an empty spot.
+      if (!saveFileExists()) {
+        playSound(SND_CRACK, 1);
+        return;
+      }
+      continueSavedGame();
+      break;
     case ITEM_BLOOD: toggleBlood(); break;
     case ITEM_SOUND: cycleSoundMode(); break;
     case ITEM_EXIT: shutdown();

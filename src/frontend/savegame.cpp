@@ -171,6 +171,13 @@ void saveGame() {
   clockDelay(SAVED_PICTURE_MS);
 }
 
+bool saveFileExists() {
+  std::FILE* file = std::fopen(SAVE_FILE, "rb");
+  if (!file) return false;
+  std::fclose(file);
+  return true;
+}
+
 void loadGame() {
   std::FILE* file = std::fopen(SAVE_FILE, "rb");
   if (!file) return;

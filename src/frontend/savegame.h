@@ -22,6 +22,8 @@ void saveGame();
 // Reads the file, loads the level named in it and sets the state; nothing when there is no file.
 // A failed check sets GameState.cheater; the values read are used all the same.
 void loadGame();
+// Whether there is a save file to continue from.
+bool saveFileExists();
 
 // The save file's text for the current state; returns its length.
 std::size_t formatSaveText(char* out, std::size_t capacity);

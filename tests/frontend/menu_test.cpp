@@ -5,6 +5,7 @@
 #include "frontend/demoscript.h"
 #include "frontend/ending.h"
 #include "frontend/menu.h"
+#include "frontend/savegame.h"
 #include "harness.h"
 #include "level/level.h"
 #include "level/progression.h"
@@ -162,6 +163,33 @@ TEST_F(Menu, SoundItemCyclesTheModes) {
                   {2, "data/gfx/menu/allsoundy.png"}, {7, "data/gfx/menu/soundy.png"}};
   for (const auto& p : pictures) EXPECT_STREQ(soundItemPicture(p.mode), p.picture);
   GameState.soundMode = 0;
+}
+
+TEST_F(Menu, ContinueNeedsASaveFile) {
+  ScopedTempDir dir;
+  GameState.gameStarted = false;
+  cPlayer* demoHero = GameState.hero;
+  restArrowAt(190);  // 190..210 overlaps the load item only
+  press(SDLK_RETURN);
+  EXPECT_FALSE(GameState.menuDone);
+  EXPECT_FALSE(GameState.gameInProgress);
+  EXPECT_FALSE(GameState.gameStarted);
+  EXPECT_EQ(GameState.hero, demoHero);
+
+  dir.write("data/levels/saved", "START 0 400 3000 0\n");
+  dir.write(SAVE_FILE,
+            "#This is a savegame for Tumbroland.\n#Just try to modify any value!\n\n"
+            "LEVEL Yeah,that's_right.Looks_easy. data/levels/saved 0 Rockin' Home.\n"
+            "SCORE 2 74\nCOINS 3 159\nLIFE 4 284\n");
+  restArrowAt(190);
+  press(SDLK_RETURN);
+  EXPECT_TRUE(GameState.menuDone);
+  EXPECT_TRUE(GameState.gameInProgress);
+  EXPECT_STREQ(GameState.level->levelPath, "data/levels/saved");
+  EXPECT_EQ(GameState.score, 2);
+  EXPECT_EQ(GameState.lifes, 4);
+  GameState.gameStarted = true;
+  GameState.gameInProgress = false;
 }
 
 TEST_F(Menu, EscapeResumesOnlyAGameInProgress) {
