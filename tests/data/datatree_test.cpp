@@ -330,8 +330,10 @@ TEST_F(Audio, EveryEffectLoadsAndIsCleanAtBothEnds) {
     ASSERT_GT(count, 1000u);
     int peak = 0;
     for (size_t i = 0; i < count; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
-    // Normalised, and silent at the very ends so that starting or cutting it does not click.
-    EXPECT_GT(peak, 24000);
+    // Normalised, with room left for the music and the other channels under it; silent at
+    // the very ends so that starting or cutting it does not click.
+    EXPECT_GT(peak, 13000);
+    EXPECT_LT(peak, 16400);
     EXPECT_LT(std::abs(samples[0]), 200);
     EXPECT_LT(std::abs(samples[count - 1]), 200);
     // Short effects: none longer than three seconds.

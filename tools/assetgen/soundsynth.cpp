@@ -9,8 +9,9 @@
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
-// Peaks are normalised a little under full scale.
-constexpr float PEAK = 0.89f;
+// Peaks are normalised to under half of full scale: effects play over the music and over
+// each other on three channels, and the mix must not clip.
+constexpr float PEAK = 0.45f;
 constexpr double EDGE_FADE = 0.006;
 
 double waveAt(const std::string& wave, double phase, double duty) {
