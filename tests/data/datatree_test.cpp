@@ -171,14 +171,18 @@ std::string firstBytes(const char* path, size_t n) {
 // Loads with SDL_image directly: the game's loader would hide a broken file behind the error picture.
 SDL_Surface* loadPicture(const char* path) { return IMG_Load(path); }
 
-bool opaqueAt(SDL_Surface* s, int x, int y) {
-  Uint8 r, g, b;
+Uint32 pixelAt(SDL_Surface* s, int x, int y) {
   SDL_LockSurface(s);
   Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
   Uint32 pixel = 0;
   std::memcpy(&pixel, p, s->format->BytesPerPixel);
   SDL_UnlockSurface(s);
-  SDL_GetRGB(pixel, s->format, &r, &g, &b);
+  return pixel;
+}
+
+bool opaqueAt(SDL_Surface* s, int x, int y) {
+  Uint8 r, g, b;
+  SDL_GetRGB(pixelAt(s, x, y), s->format, &r, &g, &b);
   return !(r == 255 && g == 0 && b == 255);
 }
 
@@ -269,6 +273,24 @@ TEST_F(DataTree, CastlesHaveTheirPoleWhereTheFlagSlides) {
     EXPECT_FALSE(opaqueAt(castle, 100, 100));
     SDL_FreeSurface(castle);
   }
+}
+
+TEST_F(DataTree, LevelListBackHoldsTheSelectionBarAndTitles) {
+  // The back is drawn at (130, 40); the bar spans x 150 to 510 at y 99 + 12 i and the titles
+  // start at x 170. All 28 rows of a full list must lie on the light panel, not on the frame.
+  SDL_Surface* back = loadPicture("data/gfx/menu/levellistback.png");
+  ASSERT_NE(back, nullptr);
+  for (int row : {0, 27}) {
+    const int y = 99 + 12 * row - 40;
+    for (int x = 150 - 130 - 2; x < 510 - 130 + 2; ++x) {
+      ASSERT_LT(x, back->w);
+      ASSERT_LT(y + 10, back->h);
+      Uint8 r, g, b;
+      SDL_GetRGB(pixelAt(back, x, y), back->format, &r, &g, &b);
+      EXPECT_GT(r + g + b, 3 * 200) << "frame under the bar at x " << x + 130 << ", row " << row;
+    }
+  }
+  SDL_FreeSurface(back);
 }
 
 TEST_F(DataTree, TheTileSetHasEveryListedTile) {
