@@ -104,6 +104,15 @@ void walkIntoCastle(cLevel& level, cPlayer& hero) {
   setKey(hero.keyRight, false);
 }
 
+// The hero after a death: alive, standing, small.
+void restoreHero() {
+  cPlayer& hero = *GameState.hero;
+  hero.dead = false;
+  hero.vx = 0;
+  hero.vy = 0;
+  hero.setPower(0);
+}
+
 }  // namespace
 
 // A line too long ends the reading; an entry whose title is missing or too long keeps an empty title.
@@ -134,22 +143,20 @@ void cLevel::completeLevel() {
 
 void reviveHero() {
   if (GameState.lifes <= 1) {
+    // Restored before the menu, so that a game continued from the save keeps the saved form;
+    // the game-over sound comes after, so the form change does not cut it off.
+    restoreHero();
     playSound(SND_GAMEOVER, 1);
     GameState.gameInProgress = false;
     runMenu();
-  } else {
-    SDL_FillRect(GameState.screen, nullptr, 0);
-    drawText(GameState.screen, REVIVE_TEXT_X, REVIVE_TEXT_Y, "Reviving...", REVIVE_TEXT_COLOR);
-    flipScreen();
-    clockDelay(REVIVE_PAUSE_MS);
-    GameState.level->create(GameState.level->restartPath, 0);
-    --GameState.lifes;
-    GameState.hero->blinkTimer = 0;
+    return;
   }
-  // Read the hero only now: the menu may have put another one in place.
-  cPlayer& hero = *GameState.hero;
-  hero.dead = false;
-  hero.vx = 0;
-  hero.vy = 0;
-  hero.setPower(0);
+  SDL_FillRect(GameState.screen, nullptr, 0);
+  drawText(GameState.screen, REVIVE_TEXT_X, REVIVE_TEXT_Y, "Reviving...", REVIVE_TEXT_COLOR);
+  flipScreen();
+  clockDelay(REVIVE_PAUSE_MS);
+  GameState.level->create(GameState.level->restartPath, 0);
+  --GameState.lifes;
+  GameState.hero->blinkTimer = 0;
+  restoreHero();
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "frontend/menu.h"
+#include "frontend/savegame.h"
 #include "harness.h"
 #include "level/level.h"
 #include "level/progression.h"
@@ -140,6 +142,32 @@ TEST_F(Progression, DeathWithTheLastLifeEndsTheGameInTheMenu) {
   EXPECT_FALSE(hero().dead);
   EXPECT_EQ(hero().vx, 0.0f);
   EXPECT_EQ(hero().power, 0);
+  GameState.gameKeysSet = keysWereSet;
+}
+
+TEST_F(Progression, AGameContinuedAfterGameOverKeepsTheSavedForm) {
+  writeLevel("saved", "START 0 900 3158 0\n" + tileRow(0, 399, 80, 1));
+  dir.write(SAVE_FILE,
+            "#This is a savegame for Tumbroland.\n#Just try to modify any value!\n\n"
+            "LEVEL Yeah,that's_right.Looks_easy. data/levels/saved 0 Rockin' Home.\n"
+            "LIFE 3 213\nSTAT 2 " + std::to_string(2 + FORM_CHECK_ADDEND) + "\n");
+  loadLevel("died", flatLevel(1000, 3158, ""));
+  settle();
+  GameState.lifes = 1;
+  GameState.gameInProgress = true;
+  GameState.gameStarted = true;
+  const bool keysWereSet = GameState.gameKeysSet;
+  GameState.gameKeysSet = true;  // the test's own hero stays in place
+  // The arrow lies on the load item: Return continues the saved game.
+  GameState.menuItemRects[ITEM_LOAD] = {200, 200, 240, 40};
+  GameState.drawRect = {160, 210, 60, 20};
+  pushKeyDown(SDLK_RETURN);
+  reviveHero();
+  EXPECT_STREQ(GameState.level->levelPath, "data/levels/saved");
+  EXPECT_EQ(GameState.lifes, 3);
+  EXPECT_EQ(hero().power, 2);
+  EXPECT_EQ(hero().height, 75);
+  EXPECT_FALSE(hero().dead);
   GameState.gameKeysSet = keysWereSet;
 }
 
