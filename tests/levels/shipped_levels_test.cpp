@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "enemies/mumpel.h"
+#include "enemies/mumpelbig.h"
+#include "enemies/spiny.h"
+#include "enemies/turtle.h"
 #include "harness.h"
 #include "level/level.h"
 #include "shell/gamestate.h"
@@ -75,6 +79,18 @@ class ShippedLevels : public ::testing::TestWithParam<ShippedLevel> {
 
   bool solidCellUnder(int x, int y) const { return level.solidAt(x, y) != 0; }
 
+  // A walker placed with its feet inside the floor never falls out of it: it walks sunk in.
+  template <typename List>
+  void expectFeetAboveTheFloor(const List& list, const char* kind) const {
+    for (int i = 0; i < list.count; ++i) {
+      const cEnemy& walker = *list.items[i];
+      const int feet = walker.y + walker.height - 1;
+      EXPECT_FALSE(solidCellUnder(walker.x + walker.width / 2, feet))
+          << kind << " at column " << walker.x / TILE_SIZE << " stands " << feet % TILE_SIZE + 1
+          << " pixels deep in the floor";
+    }
+  }
+
   // True when no solid cell lies inside the hero's box with its top-left corner at (x, y).
   bool heroFitsAt(int x, int y) const {
     for (int px = x; px < x + HERO_WIDTH; px += 4)
@@ -96,6 +112,13 @@ TEST_P(ShippedLevels, EveryStartLeavesTheHeroFreeInsideTheLevel) {
   for (int y = first.y + HERO_HEIGHT; y < LEVEL_HEIGHT && !floorBelow; y += TILE_SIZE)
     floorBelow = solidCellUnder(first.x + HERO_WIDTH / 2, y);
   EXPECT_TRUE(floorBelow);
+}
+
+TEST_P(ShippedLevels, WalkersBeginWithTheirFeetAboveTheFloor) {
+  expectFeetAboveTheFloor(GameState.mumpels, "walker");
+  expectFeetAboveTheFloor(GameState.turtles, "turtle");
+  expectFeetAboveTheFloor(GameState.spinies, "spiny");
+  expectFeetAboveTheFloor(GameState.mumpelBigs, "big walker");
 }
 
 TEST_P(ShippedLevels, ExitsLeadToShippedLevelsAndUnusedOnesNeverTrigger) {

@@ -41,6 +41,11 @@ constexpr std::array<ObjectKind, 11> OBJECT_KINDS = {{
     {"GRAXOR", 1, 1},
 }};
 
+// The game puts a walker's top edge on its cell's top edge. Turtles and big walkers are taller
+// than a tile, so they go one cell higher and drop onto the floor of their marker's cell;
+// otherwise they would stand in that floor for good. Flying turtles lift themselves out.
+bool standsTallerThanATile(const std::string& keyword) { return keyword == "TURTLE" || keyword == "MUMPELBIG"; }
+
 const ObjectKind* findObjectKind(const std::string& keyword) {
   for (const ObjectKind& kind : OBJECT_KINDS)
     if (keyword == kind.keyword) return &kind;
@@ -643,6 +648,8 @@ class Compiler {
       // Platforms take level pixels; every other object takes its cell.
       if (keyword == "BRETT")
         out << cell.column * TILE << " " << cell.row * TILE;
+      else if (standsTallerThanATile(keyword))
+        out << cell.column << " " << std::max(cell.row - 1, 0);
       else
         out << cell.column << " " << cell.row;
       if (entry.kind->argCount > 0) out << " " << entry.arg;
