@@ -77,7 +77,9 @@ void beginGame() {
   GameState.gameInProgress = true;
 }
 
+// A new game also starts with a small hero: one left in play by Escape would keep his form and star.
 void resetGameValues() {
+  GameState.hero->startAfresh();
   GameState.coins = 0;
   GameState.score = 0;
   GameState.lifes = NEW_GAME_LIFES;

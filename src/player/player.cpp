@@ -384,6 +384,20 @@ void cPlayer::drawStarBar() {
   SDL_UnlockSurface(screen);
 }
 
+void cPlayer::takeForm(int newPower) {
+  power = newPower;
+  width = HERO_WIDTH;
+  height = newPower == 0 ? HERO_HEIGHT_SMALL : HERO_HEIGHT_BIG;
+}
+
+void cPlayer::startAfresh() {
+  // The level just loaded has started its own tune, so the star's end restores nothing.
+  starTimer = 0;
+  musicRestored = true;
+  blinkTimer = 0;
+  takeForm(0);
+}
+
 void cPlayer::setPower(int newPower) {
   if (starTimer != 0) return;
   y -= 40;
@@ -394,13 +408,8 @@ void cPlayer::setPower(int newPower) {
     playSound(SND_GROW, 1);
     blinkTimer = 0;
   }
-  power = newPower;
-  width = HERO_WIDTH;
-  if (newPower == 0) {
-    height = HERO_HEIGHT_SMALL;
-    return;
-  }
-  height = HERO_HEIGHT_BIG;
+  takeForm(newPower);
+  if (newPower == 0) return;
   const int col = static_cast<int>(x / TILE_SIZE);
   const int row = static_cast<int>(y / TILE_SIZE);
   cParticles& sparkles = *GameState.particles;

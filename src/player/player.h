@@ -62,6 +62,8 @@ class cPlayer {
   void stepAnimation();
   // Grow or shrink to form 0 (small), 1 (big) or 2 (fire).
   void setPower(int newPower);
+  // The hero of a new game: small, without star time, where the level put him; no sound.
+  void startAfresh();
   // The death sequence; ends with `dead` set.
   void die();
 
@@ -132,6 +134,8 @@ class cPlayer {
   // Slides the hero into an exit pipe, then loads the level it leads to.
   void enterPipe(int exitIndex);
   bool solid(double px, double py) const;
+  // The form's number and size, nothing else.
+  void takeForm(int newPower);
   void drawStarBar();
   void sprayDeathBlood();
   // Two dotted red curtains close from the top and the bottom edge; step rows per frame.

@@ -253,6 +253,29 @@ TEST_F(Menu, StartingFromTheListLoadsTheEntryAndWritesItsPath) {
   EXPECT_EQ(GameState.keyState[SDLK_RIGHT], 0);
 }
 
+// Escape leaves a game in progress with the hero as he was; a new game must not inherit that.
+TEST_F(Menu, ANewGameStartsWithASmallHeroWithoutStarTime) {
+  ScopedTempDir dir;
+  writeLevelList(dir);
+  GameState.gameKeysSet = true;
+  GameState.gameInProgress = true;
+  cPlayer& hero = *GameState.hero;
+  hero.setPower(2);
+  hero.starTimer = 300;
+  hero.blinkTimer = 300;
+  pushKeyDown(SDLK_l);
+  pushKeyDown(SDLK_RETURN);
+  runMenu();
+  EXPECT_STREQ(GameState.level->levelPath, "data/levels/a");
+  ASSERT_EQ(GameState.hero, &hero);
+  EXPECT_EQ(hero.power, 0);
+  EXPECT_EQ(hero.height, HERO_HEIGHT_SMALL);
+  EXPECT_EQ(hero.starTimer, 0);
+  EXPECT_EQ(hero.blinkTimer, 0);
+  EXPECT_EQ(hero.x, 100.0f);
+  EXPECT_EQ(hero.y, 100.0f);
+}
+
 TEST_F(Menu, UseGameKeysActsOncePerProcess) {
   GameState.hero->x = 123.75f;
   GameState.hero->y = 456.5f;
