@@ -116,7 +116,7 @@ void cLevel::drawCastle() {
   if (!rectsOverlap(rect, viewRect)) return;
   const cPlayer& hero = *GameState.hero;
   // The hero must touch the flag end (the castle's first 70 pixels) with his feet above its foot.
-  if (!levelDone && rectsOverlap(hero.rect, rect) && hero.rect.x - FLAG_ZONE_SLACK < rect.x + FLAG_ZONE &&
+  if (!levelDone && !entering && rectsOverlap(hero.rect, rect) && hero.rect.x - FLAG_ZONE_SLACK < rect.x + FLAG_ZONE &&
       hero.rect.y + hero.height < rect.y + CASTLE_HEIGHT - CASTLE_FOOT) {
     playSound(SND_FLAG, 2);
     completeLevel();

@@ -142,9 +142,12 @@ void cLevel::create(const char* path, int startIndex) {
   const tStart start = starts[startIndex];
   hero.x = static_cast<float>(start.x);
   hero.y = static_cast<float>(start.y);
+  const bool outerEntering = entering;
+  entering = true;
   // A restart of the same file goes without the transition.
   if (GameState.pixelation && GameState.gameInProgress && std::strcmp(levelPath, newPath) != 0) pixelTransition();
   if (start.direction != 0) runPipeEntry(start.direction);
+  entering = outerEntering;
   std::memcpy(levelPath, newPath, sizeof levelPath);
 }
 

@@ -118,6 +118,9 @@ class cLevel {
   int sceneryY[SCENERY_ENTRIES] = {};
   int sceneryPicture[SCENERY_ENTRIES] = {};
   bool levelDone = false;
+  // True while a load shows the new level's entry (transition, pipe): the castle and the exit
+  // pipes wait for play then, so a start placed on them cannot load level after level in itself.
+  bool entering = false;
   int tokenCount = 0;
   char** tokens = nullptr;
   int tokenDepth = 0;

@@ -327,6 +327,7 @@ void cPlayer::useStarPower() {
 }
 
 void cPlayer::takeExitPipes() {
+  if (GameState.level->entering) return;
   for (int i = 0; i < START_ENTRIES; ++i) {
     const tExit& exit = GameState.level->exits[i];
     SDL_Rect& trigger = GameState.drawRect;

@@ -145,6 +145,34 @@ TEST_P(PipeEntry, EndsOnTheStartPoint) {
 
 INSTANTIATE_TEST_SUITE_P(Directions, PipeEntry, ::testing::Values(1, 2, 3, 4, 9));
 
+// A start placed on the level's own pipe or castle: neither the pipe entry nor the transition
+// takes them, so a file that leads back to itself cannot load level after level inside its entry.
+TEST_F(LevelModel, TheEntryTakesNeitherAPipeNorTheCastle) {
+  const struct {
+    const char* name;
+    const char* start;
+    bool pixelation;
+    const char* trigger;
+  } cases[] = {
+      {"pipe entry, exit pipe", "START 0 400 400 1\n", false, "EXIT 0 390 390 next 0 1\n"},
+      {"pipe entry, castle", "START 0 400 400 1\n", false, "CASTLE 380 300 0 next 0\n"},
+      {"transition, exit pipe", "START 0 400 400 0\n", true, "EXIT 0 390 390 next 0 1\n"},
+      {"transition, castle", "START 0 400 400 0\n", true, "CASTLE 380 300 0 next 0\n"},
+  };
+  dir.write("next", STILL_STARTS);
+  for (const auto& c : cases) {
+    load(STILL_STARTS, 0, "before");
+    GameState.pixelation = c.pixelation;
+    GameState.gameInProgress = c.pixelation;
+    dir.write("entry", std::string(c.start) + c.trigger);
+    std::string log = captureStdout([&] { level.create("entry", 0); });
+    EXPECT_STREQ(level.levelPath, "entry") << c.name;
+    EXPECT_EQ(log.find("...creating level"), log.rfind("...creating level")) << c.name;
+  }
+  GameState.gameInProgress = false;
+  GameState.pixelation = true;
+}
+
 TEST_F(LevelModel, PipeEntryDrawsTheHeroComingOutUnderTheTiles) {
   // A red hero picture; a tile of blue at the cell above the start point (the pipe).
   ScopedSlotPicture heroPicture(hero.picRight[hero.power * 4], 38, 42, 0xFF0000);
