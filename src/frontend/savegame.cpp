@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "frontend/filewrite.h"
 #include "level/level.h"
@@ -164,10 +165,21 @@ std::size_t formatSaveText(char* out, std::size_t capacity) {
 }
 
 void saveGame() {
-  drawSavedPicture();
+  // A castle that leads to no level file would replace a good save with one that cannot be continued.
+  const char* next = GameState.level->castle.nextPath;
+  std::error_code unreadable;
+  if (!std::filesystem::is_regular_file(next, unreadable)) {
+    std::printf("%s: no level file to continue with, the save is kept as it was\n", next);
+    return;
+  }
   char text[SAVE_TEXT_SIZE];
   const std::size_t length = formatSaveText(text, sizeof text);
-  writeFileReplacing(SAVE_FILE, text, length);
+  // The saved picture tells the player the game is saved: only when it is.
+  if (!writeFileReplacing(SAVE_FILE, text, length)) {
+    std::printf("%s could not be written, the game is not saved\n", SAVE_FILE);
+    return;
+  }
+  drawSavedPicture();
   clockDelay(SAVED_PICTURE_MS);
 }
 

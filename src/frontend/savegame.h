@@ -16,8 +16,9 @@ constexpr unsigned FORM_CHECK_ADDEND = 1237;
 // Below the lives multiplier and not whole, so a marked lives check fails for every count above 0.
 constexpr double MARKED_LIVES_FACTOR = 13.7;
 
-// Shows the saved picture, writes the file from the current state, waits 2 seconds.
-// A file that cannot be written leaves the old one whole; the game goes on.
+// Writes the file from the current state, then shows the saved picture for 2 seconds.
+// A file that cannot be written, or a castle that leads to no level file, leaves the old save
+// whole, shows no saved picture and says so on the console; the game goes on.
 void saveGame();
 // Reads the file, loads the level named in it and sets the state; nothing when there is no file.
 // A failed check sets GameState.cheater; the values read are used all the same.

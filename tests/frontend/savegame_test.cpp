@@ -7,6 +7,7 @@
 #include "harness.h"
 #include "level/level.h"
 #include "player/player.h"
+#include "shell/clock.h"
 #include "shell/gamestate.h"
 
 namespace {
@@ -193,12 +194,40 @@ TEST_F(SaveFile, NoFileChangesNothing) {
   EXPECT_FALSE(GameState.cheater);
 }
 
-TEST_F(SaveFile, AFailedWriteKeepsTheOldFileWhole) {
-  dir.write(SAVE_FILE, "old save\n");
-  // A folder where the temporary file would go makes the write fail.
-  dir.write(std::string(SAVE_FILE) + ".tmp/blocker", "");
-  saveGame();
-  EXPECT_EQ(dir.read(SAVE_FILE), "old save\n");
+// Whatever keeps the save from being written, or from being worth continuing, the old save
+// stays whole, the console says so, and the saved picture does not claim otherwise.
+TEST_F(SaveFile, AFailedSaveKeepsTheOldFileAndShowsNoSavedPicture) {
+  const struct {
+    const char* name;
+    const char* blocker;  // a file written in the way of the save, or none
+    const char* nextPath;
+    bool written;
+  } cases[] = {
+      {"nothing in the way", nullptr, "next", true},
+      {"a folder where the temporary file goes", "data/save.sav.tmp/blocker", "next", false},
+      {"a file where the data folder goes", "data", "next", false},
+      {"the castle leads to a missing level", nullptr, "missing", false},
+      {"the castle leads to a folder", nullptr, "data", false},
+  };
+  for (const auto& c : cases) {
+    ScopedTempDir caseDir;
+    caseDir.write("next", "START 0 400 3000 0\n");
+    if (c.blocker) caseDir.write(c.blocker, "");
+    const bool hasOldSave = !c.blocker || std::string(c.blocker) != "data";
+    if (hasOldSave) caseDir.write(SAVE_FILE, "old save\n");
+    std::snprintf(GameState.level->castle.nextPath, LEVEL_PATH_SIZE, "%s", c.nextPath);
+    SDL_FillRect(GameState.screen, nullptr, 0);
+    const Uint32 before = clockTicks();
+    const std::string log = captureStdout([] { saveGame(); });
+    Uint8 r, g, b;
+    screenPixel(320, 10, &r, &g, &b);
+    EXPECT_EQ(r + g + b != 0, c.written) << c.name;
+    EXPECT_EQ(clockTicks() - before, c.written ? 2000u : 0u) << c.name;
+    EXPECT_EQ(log.empty(), c.written) << c.name;
+    if (hasOldSave) {
+      EXPECT_EQ(caseDir.read(SAVE_FILE) == "old save\n", !c.written) << c.name;
+    }
+  }
 }
 
 TEST(SaveNumbers, ReadAsADecimalPrefix) {
