@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,7 +63,9 @@ int profileGetInt(const char* section, const char* key, int fallback, const char
     }
     if (!inSection || !sameName(keyOf(line), key)) continue;
     std::string value = trim(line.substr(line.find('=') + 1));
-    return static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
+    // Held to the int range: a number too big for it must not wrap round to a small one (or 0).
+    const long long number = std::strtoll(value.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
   }
   return fallback;
 }

@@ -6,7 +6,8 @@
 #include <string>
 
 // The integer value of key in section, or fallback when the file, section or key is missing.
-// A value is read as a decimal prefix (sign and digits); text without digits reads as 0.
+// A value is read as a decimal prefix (sign and digits); text without digits reads as 0, and a
+// number beyond the int range as the nearest end of it.
 int profileGetInt(const char* section, const char* key, int fallback, const char* path);
 
 // Sets key=text in section, creating the file, the section or the key as needed. Every other

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "harness.h"
 #include "shell/gamestate.h"
 #include "shell/platform.h"
@@ -24,6 +26,11 @@ TEST(Settings, ReadsDefaultsClampsAndNormalises) {
       {"[Other]\nBlood=0\nSound=0\n", true, true, 2, true, false, 70},
       {"Blood=0\n", true, true, 2, true, false, 70},
       {"[Tumbro]\nSound=abc\nGamespeed=12xyz\nBlood\n", true, true, 0, true, false, 12},
+      // Numbers beyond 32 bits count as huge, not as what their low bits happen to be.
+      {"[Tumbro]\nGamespeed=99999999999999999999\nSound=4294967296\nBlood=4294967296\n", true, true, INT_MAX, true,
+       false, 150},
+      {"[Tumbro]\nGamespeed=4294967300\nSound=-4294967295\nshowFPS=-4294967296\n", true, true, INT_MIN, true, true,
+       150},
   };
   for (const tSettingsCase& c : cases) {
     ScopedTempDir dir;
