@@ -1,5 +1,6 @@
 #include "frontend/savegame.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdint>
@@ -52,6 +53,8 @@ bool checkPasses(int value, int check, unsigned multiplier) {
   return check / static_cast<int>(multiplier) == value;
 }
 
+int heldToSaveRange(int value) { return std::clamp(value, -SAVE_VALUE_LIMIT, SAVE_VALUE_LIMIT); }
+
 void markIfFailed(bool passed) {
   if (!passed) GameState.cheater = true;
 }
@@ -77,13 +80,13 @@ void applySaveLine(const tSaveLine& line) {
   if (std::strcmp(line.keyword, "LEVEL") == 0) {
     applyLevelLine(line);
   } else if (std::strcmp(line.keyword, "SCORE") == 0) {
-    GameState.score = line.first;
+    GameState.score = heldToSaveRange(line.first);
     markIfFailed(checkPasses(GameState.score, line.second, SCORE_CHECK_MULTIPLIER));
   } else if (std::strcmp(line.keyword, "COINS") == 0) {
-    GameState.coins = line.first;
+    GameState.coins = heldToSaveRange(line.first);
     markIfFailed(checkPasses(GameState.coins, line.second, COINS_CHECK_MULTIPLIER));
   } else if (std::strcmp(line.keyword, "LIFE") == 0) {
-    GameState.lifes = line.first;
+    GameState.lifes = heldToSaveRange(line.first);
     markIfFailed(checkPasses(GameState.lifes, line.second, LIVES_CHECK_MULTIPLIER));
   } else if (std::strcmp(line.keyword, "STAT") == 0) {
     applyFormLine(line);

@@ -7,6 +7,9 @@
 constexpr const char* SAVE_FILE = "data/save.sav";
 constexpr int SAVE_LINE_LIMIT = 299;  // a longer line ends the reading
 constexpr std::size_t SAVE_TEXT_SIZE = 1024;
+// Score, coins and lives are held to nine digits either way when read, so the points and lives
+// that play adds to them cannot run past the int range.
+constexpr int SAVE_VALUE_LIMIT = 999999999;
 
 // Check constants. Saved files depend on them: they never change.
 constexpr unsigned SCORE_CHECK_MULTIPLIER = 37;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontend/savegame.h"
+#include "items/scorepopups.h"
 #include "harness.h"
 #include "level/level.h"
 #include "player/player.h"
@@ -120,14 +121,18 @@ TEST_F(SaveFile, ScoreCheckIsTruncatedDivision) {
 }
 
 TEST_F(SaveFile, HugeValuesWrapInTheirChecks) {
-  setValues(INT_MAX, INT_MIN, 3, 2);
+  setValues(INT_MAX, INT_MIN, INT_MAX, 2);
   saveGame();
   const std::string text = dir.read(SAVE_FILE);
   EXPECT_NE(text.find("SCORE 2147483647 " + std::to_string(static_cast<int>(2147483647u * 37u)) + "\n"),
             std::string::npos);
   loadGame();
-  EXPECT_EQ(GameState.score, INT_MAX);
-  EXPECT_EQ(GameState.coins, INT_MIN);
+  // Read back held to nine digits, which leaves play room to add points and lives.
+  EXPECT_EQ(GameState.score, SAVE_VALUE_LIMIT);
+  EXPECT_EQ(GameState.coins, -SAVE_VALUE_LIMIT);
+  EXPECT_EQ(GameState.lifes, SAVE_VALUE_LIMIT);
+  GameState.popups->add(0, 0, 5000);
+  EXPECT_EQ(GameState.score, SAVE_VALUE_LIMIT + 5000);
   // The wrapped products no longer divide back: such a file counts as modified.
   EXPECT_TRUE(GameState.cheater);
 }
@@ -166,7 +171,8 @@ TEST_F(SaveFile, BadInputNeverCrashesAndFollowsTheCheckRules) {
       {"keyword alone", "SCORE\n", 0, false},
       {"check missing", "SCORE 12\n", 12, true},
       {"no digits", "SCORE abc xyz\n", 0, false},
-      {"huge numbers", "SCORE 99999999999999999999 -99999999999999999999\n", INT_MAX, true},
+      {"huge numbers", "SCORE 99999999999999999999 -99999999999999999999\n", SAVE_VALUE_LIMIT, true},
+      {"ten digits", "SCORE 1000000000 " + checkOf(1000000000, SCORE_CHECK_MULTIPLIER) + "\n", SAVE_VALUE_LIMIT, true},
       {"signs", "SCORE -3 -111\n", -3, false},
       {"level without path", "LEVEL\nSCORE 1 37\n", 1, false},
       {"level that does not exist", "LEVEL x data/levels/none 0\nSCORE 2 74\n", 2, false},
