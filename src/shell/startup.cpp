@@ -67,6 +67,7 @@ void shutdown() {
   }
   delete GameState.level;
   GameState.level = nullptr;
+  // The player's quit is the program's normal end, so the status reports success to the shell.
   std::exit(0);
 }
 
