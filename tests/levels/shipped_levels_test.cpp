@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,8 +12,10 @@
 #include "enemies/mumpelbig.h"
 #include "enemies/spiny.h"
 #include "enemies/turtle.h"
+#include "frontend/ending.h"
 #include "harness.h"
 #include "level/level.h"
+#include "replayscript.h"
 #include "shell/gamestate.h"
 
 namespace {
@@ -24,27 +28,57 @@ constexpr int CASTLE_WIDTH = 560;
 constexpr int CASTLE_HEIGHT = 360;
 constexpr const char* ENDING_LINE = "THEGAMEENDSHERE";
 
-struct ShippedLevel {
-  const char* path;
-  const char* restart;
-  const char* castleTarget;  // nullptr: the level has no castle
-  bool endsTheGame = false;  // loading it runs the ending
-};
+constexpr const char* END_LEVEL = "data/levels/end";
+constexpr const char* DEMO_LEVEL = "data/levels/menulevel";
 
-const ShippedLevel SHIPPED_LEVELS[] = {
-    {"data/levels/menulevel", "data/levels/menulevel", nullptr},
-    {"data/levels/1/main", "data/levels/1/main", "data/levels/2/main"},
-    {"data/levels/1/bonus", "data/levels/1/main", nullptr},
-    {"data/levels/2/main", "data/levels/2/main", "data/levels/3/main"},
-    {"data/levels/2/bonus", "data/levels/2/main", nullptr},
-    {"data/levels/3/main", "data/levels/3/main", "data/levels/4/main"},
-    {"data/levels/3/bonus", "data/levels/3/main", nullptr},
-    {"data/levels/4/main", "data/levels/4/main", "data/levels/5/main"},
-    {"data/levels/4/bonus", "data/levels/4/main", nullptr},
-    {"data/levels/5/main", "data/levels/5/main", "data/levels/end"},
-    {"data/levels/5/bonus", "data/levels/5/main", nullptr},
-    {"data/levels/end", "data/levels/end", "data/levels/1/main", true},
-};
+// Every level the build ships, found from the sources: levels/1/main.lvl is data/levels/1/main.
+std::vector<std::string> shippedLevels() {
+  std::vector<std::string> levels;
+  const fs::path sources = TUMBRO_LEVEL_SOURCES;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(sources)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".lvl") continue;
+    fs::path relative = entry.path().lexically_relative(sources);
+    relative.replace_extension();
+    levels.push_back("data/levels/" + relative.generic_string());
+  }
+  std::sort(levels.begin(), levels.end());
+  return levels;
+}
+
+bool isShipped(const std::string& path) {
+  static const std::vector<std::string> levels = shippedLevels();
+  return std::find(levels.begin(), levels.end(), path) != levels.end();
+}
+
+// The level's place in the ending's complete list, or -1 for the demo, the end level and rooms.
+int chainIndex(const std::string& path) {
+  for (int i = 0; i < ENDING_LEVELS; ++i)
+    if (path == ENDING_LEVEL_LIST[i].path) return i;
+  return -1;
+}
+
+// Each level of the list leads to the next one that exists; until it does, to the end level.
+std::string expectedCastleTarget(const std::string& path) {
+  if (path == END_LEVEL) return "data/levels/1/main";
+  const int index = chainIndex(path);
+  if (index < 0) return "";
+  if (index + 1 < ENDING_LEVELS && isShipped(ENDING_LEVEL_LIST[index + 1].path)) return ENDING_LEVEL_LIST[index + 1].path;
+  return END_LEVEL;
+}
+
+std::vector<replay::Script> shippedRecordings() {
+  std::vector<replay::Script> scripts;
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(TUMBRO_LEVEL_SOURCES) / "recordings")) {
+    if (entry.path().extension() != ".replay") continue;
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    replay::Script script;
+    std::string error;
+    EXPECT_TRUE(replay::parseScript(text, script, error)) << entry.path() << ": " << error;
+    scripts.push_back(script);
+  }
+  return scripts;
+}
 
 std::vector<std::string> linesOf(const std::string& path) {
   std::ifstream in(path);
@@ -62,20 +96,22 @@ std::string copyWithoutEnding(const std::string& path) {
   return copy;
 }
 
-class ShippedLevels : public ::testing::TestWithParam<ShippedLevel> {
+class ShippedLevels : public ::testing::TestWithParam<std::string> {
  protected:
   ScopedGameDir gameDir;
   cLevel& level = *GameState.level;
   std::string loaded;
 
   void SetUp() override {
-    loaded = GetParam().endsTheGame ? copyWithoutEnding(GetParam().path) : GetParam().path;
+    loaded = endsTheGame() ? copyWithoutEnding(GetParam()) : GetParam();
     captureStdout([&] { level.create(loaded.c_str(), 0); });
   }
   void TearDown() override {
     captureStdout([&] { level.create("", 0); });
-    if (GetParam().endsTheGame) fs::remove(loaded);
+    if (endsTheGame()) fs::remove(loaded);
   }
+
+  bool endsTheGame() const { return GetParam() == END_LEVEL; }
 
   bool solidCellUnder(int x, int y) const { return level.solidAt(x, y) != 0; }
 
@@ -121,73 +157,102 @@ TEST_P(ShippedLevels, WalkersBeginWithTheirFeetAboveTheFloor) {
   expectFeetAboveTheFloor(GameState.mumpelBigs, "big walker");
 }
 
-TEST_P(ShippedLevels, ExitsLeadToShippedLevelsAndUnusedOnesNeverTrigger) {
+TEST_P(ShippedLevels, ExitsAndRestartLeadToShippedLevels) {
   for (const tExit& exit : level.exits) {
     if (exit.x == 0) continue;  // unused: left of the hero's smallest x
-    EXPECT_TRUE(fs::exists(exit.path)) << exit.path;
+    EXPECT_TRUE(isShipped(exit.path)) << "pipe exit to " << exit.path;
     EXPECT_GE(exit.startIndex, 0);
     EXPECT_LT(exit.startIndex, START_ENTRIES);
   }
-  EXPECT_STREQ(level.restartPath, GetParam().restart);
-  EXPECT_TRUE(fs::exists(level.restartPath)) << level.restartPath;
+  EXPECT_TRUE(isShipped(level.restartPath)) << "restart " << level.restartPath;
+  // A death in a level of the list starts that level again, not another one.
+  if (chainIndex(GetParam()) >= 0) EXPECT_EQ(level.restartPath, GetParam());
 }
 
 // The ending ends in the menu, which may load another level before the load that ran it goes
 // on: no line may follow it, or that line would land in the other level.
-TEST_P(ShippedLevels, OnlyTheLastLevelsCastleRunsTheEndingAsTheFilesLastLine) {
-  const std::vector<std::string> lines = linesOf(GetParam().path);
+TEST_P(ShippedLevels, OnlyTheEndLevelRunsTheEndingAsTheFilesLastLine) {
+  const std::vector<std::string> lines = linesOf(GetParam());
   int endings = 0;
   for (const std::string& line : lines) endings += line == ENDING_LINE;
-  EXPECT_EQ(endings, GetParam().endsTheGame ? 1 : 0);
-  if (GetParam().endsTheGame) {
+  EXPECT_EQ(endings, endsTheGame() ? 1 : 0);
+  if (endsTheGame()) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), ENDING_LINE);
   }
 }
 
-TEST_P(ShippedLevels, TheCastleStandsOnGroundAndLeadsToTheNextLevel) {
-  const char* target = GetParam().castleTarget;
-  ASSERT_EQ(level.castle.present, target != nullptr);
-  if (!target) return;
-  EXPECT_STREQ(level.castle.nextPath, target);
-  EXPECT_TRUE(fs::exists(level.castle.nextPath)) << level.castle.nextPath;
-  EXPECT_EQ(level.castle.nextStart, 0);
+TEST_P(ShippedLevels, TheCastleStandsOnGroundAndLeadsOnAlongTheChain) {
+  const std::string target = expectedCastleTarget(GetParam());
+  if (target.empty()) {
+    // A room or the demo may have a castle of its own; it must lead somewhere real.
+    if (level.castle.present) EXPECT_TRUE(isShipped(level.castle.nextPath)) << level.castle.nextPath;
+  } else {
+    ASSERT_TRUE(level.castle.present) << "a level of the chain needs its castle";
+    EXPECT_EQ(level.castle.nextPath, target);
+    EXPECT_EQ(level.castle.nextStart, 0);
+  }
+  if (!level.castle.present) return;
   // The hero walks into the castle after the flag: the ground must carry him all the way.
   for (int x = level.castle.x; x < level.castle.x + CASTLE_WIDTH; x += TILE_SIZE)
     EXPECT_TRUE(solidCellUnder(x, level.castle.y + CASTLE_HEIGHT)) << "no ground under the castle at x " << x;
 }
 
-std::string shippedLevelName(const ::testing::TestParamInfo<ShippedLevel>& level) {
-  std::string name = fs::path(level.param.path).lexically_relative("data/levels").string();
+TEST_P(ShippedLevels, IsCompiledAndHasARecordingToItsGoal) {
+  EXPECT_TRUE(fs::is_regular_file(GetParam())) << "the build ships no " << GetParam();
+  if (GetParam() == DEMO_LEVEL || endsTheGame()) return;
+  // A level of the list is recorded to its castle; a room from its pipe in to a pipe out.
+  const bool toTheCastle = chainIndex(GetParam()) >= 0;
+  bool recorded = false;
+  for (const replay::Script& script : shippedRecordings())
+    recorded = recorded || (script.level == GetParam() && script.goalIsCastle == toTheCastle);
+  EXPECT_TRUE(recorded) << "no recording of " << GetParam() << (toTheCastle ? " to its castle" : " to an exit pipe");
+}
+
+std::string shippedLevelName(const ::testing::TestParamInfo<std::string>& level) {
+  std::string name = fs::path(level.param).lexically_relative("data/levels").string();
   for (char& c : name)
-    if (c == '/') c = '_';
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return "Level_" + name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::ValuesIn(SHIPPED_LEVELS), shippedLevelName);
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::ValuesIn(shippedLevels()), shippedLevelName);
 
-TEST(ShippedLevelFiles, EveryCompiledLevelIsCheckedAbove) {
+TEST(ShippedLevelFiles, EveryCompiledLevelHasItsSource) {
   ScopedGameDir gameDir;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator("data/levels")) {
     if (!entry.is_regular_file() || entry.path().filename() == "levellist.txt") continue;
-    bool listed = false;
-    for (const ShippedLevel& shipped : SHIPPED_LEVELS) listed = listed || entry.path() == shipped.path;
-    EXPECT_TRUE(listed) << entry.path() << " is shipped but not checked";
+    EXPECT_TRUE(isShipped(entry.path().generic_string())) << entry.path() << " is left over from a removed source";
   }
 }
 
-// The list as shipped: the build's copy is rewritten whole by the ending once a game is finished.
-TEST(ShippedLevelList, NamesOnlyShippedLevelsWithTheirTitles) {
-  ScopedGameDir gameDir;
-  std::ifstream list(TUMBRO_LEVEL_SOURCES "/levellist.txt");
-  std::string path, title;
-  int entries = 0;
-  while (std::getline(list, path) && std::getline(list, title)) {
-    ++entries;
-    EXPECT_TRUE(fs::exists(path)) << path;
-    EXPECT_EQ(title.rfind("Lev. " + std::to_string(entries) + " - ", 0), 0u) << title;
+TEST(ShippedLevelFiles, EveryRecordingPlaysAShippedLevelTowardsAShippedGoal) {
+  for (const replay::Script& script : shippedRecordings()) {
+    EXPECT_TRUE(isShipped(script.level)) << script.level;
+    if (!script.goalIsCastle) EXPECT_TRUE(isShipped(script.goalPath)) << script.goalPath;
   }
-  EXPECT_GT(entries, 0);
+}
+
+// The list a new player starts with, as shipped (the build's copy is rewritten by the ending):
+// every main level that exists, in the ending's order and with its title; the extras stay
+// hidden until the ending reveals them.
+TEST(ShippedLevelList, NamesEveryMainLevelInOrderWithTheEndingsTitles) {
+  constexpr int EXTRAS = 4;
+  std::ifstream list(TUMBRO_LEVEL_SOURCES "/levellist.txt");
+  std::vector<int> listed;
+  std::string path, title;
+  while (std::getline(list, path) && std::getline(list, title)) {
+    const int index = chainIndex(path);
+    ASSERT_GE(index, 0) << path << " is not a level of the game";
+    EXPECT_GE(index, EXTRAS) << path << " is an extra: the ending reveals it";
+    EXPECT_EQ(title, ENDING_LEVEL_LIST[index].title);
+    EXPECT_TRUE(isShipped(path)) << path;
+    EXPECT_TRUE(listed.empty() || index > listed.back()) << path << " is out of order";
+    listed.push_back(index);
+  }
+  for (int i = EXTRAS; i < ENDING_LEVELS; ++i)
+    if (isShipped(ENDING_LEVEL_LIST[i].path))
+      EXPECT_NE(std::find(listed.begin(), listed.end(), i), listed.end()) << ENDING_LEVEL_LIST[i].path << " is not listed";
 }
 
 }  // namespace
