@@ -347,6 +347,35 @@ void cave(cCanvas& t, cRandom& r, Rgb rock, const std::string& v) {
   }
 }
 
+// Canyon rock: layered strata, a sunlit crust on top, a jutting shelf for the ledge.
+void canyon(cCanvas& t, cRandom& r, Rgb rock, Rgb crust, const std::string& v) {
+  for (int y = 0; y < G; ++y) {
+    int band = (y + 40) / 5;
+    float shade = band % 3 == 0 ? 0.82f : (band % 3 == 1 ? 1.0f : 0.92f);
+    t.fillRect(0, y, G, 1, shadeRgb(rock, shade));
+  }
+  for (int i = 0; i < 4; ++i) {
+    int x = r.below(G - 6), y = 2 + r.below(G - 4);
+    t.fillRect(x, y, 4 + r.below(4), 1, shadeRgb(rock, 0.62f));
+  }
+  speckle(t, r, rock, 18, 0.7f, 0.8f);
+  speckle(t, r, rock, 8, 1.15f, 1.25f);
+  if (v == "top" || v == "ledge") {
+    for (int x = 0; x < G; ++x) {
+      int depth = 3 + ((x * 5 + 1) % 7 == 0 ? 1 : 0);
+      t.fillRect(x, 0, 1, depth, crust);
+      t.set(x, depth, shadeRgb(rock, 0.55f));
+    }
+    t.fillRect(0, 0, G, 1, shadeRgb(crust, 1.2f));
+  }
+  if (v == "ledge") {
+    // The shelf's underside shadow, then a dark edge left and right: a block that stands alone.
+    t.fillRect(0, G - 3, G, 3, shadeRgb(rock, 0.5f));
+    t.fillRect(0, 0, 1, G, shadeRgb(rock, 0.55f));
+    t.fillRect(G - 1, 0, 1, G, shadeRgb(rock, 0.45f));
+  }
+}
+
 }  // namespace
 
 int cTilePainter::build(const std::string& path) {
@@ -401,6 +430,7 @@ bool cTilePainter::paint(const std::string& name, const std::string& kind, const
   else if (kind == "fence" && need(1)) fence(t, c[0]);
   else if (kind == "flowers" && need(2)) flowers(t, c[0], c[1]);
   else if (kind == "cave" && need(1)) cave(t, r, c[0], v);
+  else if (kind == "canyon" && need(2)) canyon(t, r, c[0], c[1], v);
   else return false;
   return true;
 }
