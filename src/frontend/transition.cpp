@@ -39,9 +39,9 @@ void drawNewLevel() {
   level->drawBackground();
   level->drawTiles();
   GameState.fires->update();
-  updateEnemies(GameState.mumpels);
-  updateEnemies(GameState.turtles);
-  updateEnemies(GameState.spinies);
+  updateEach(GameState.mumpels);
+  updateEach(GameState.turtles);
+  updateEach(GameState.spinies);
 }
 
 }  // namespace
