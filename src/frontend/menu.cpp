@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "enemies/cannon.h"
+#include "enemies/firecircle.h"
 #include "enemies/mumpel.h"
 #include "enemies/spiny.h"
 #include "enemies/turtle.h"
@@ -219,6 +221,8 @@ void runDemo() {
   updateEach(GameState.turtles);
   updateEach(GameState.turtleFlies);
   updateEach(GameState.spinies);
+  updateEach(GameState.fireCircles);
+  updateEach(GameState.cannons);
   GameState.debris->draw();
   drawBump();
   GameState.hero->draw();

@@ -1,5 +1,7 @@
 #include "frontend/transition.h"
 
+#include "enemies/cannon.h"
+#include "enemies/firecircle.h"
 #include "enemies/mumpel.h"
 #include "enemies/spiny.h"
 #include "enemies/turtle.h"
@@ -42,6 +44,8 @@ void drawNewLevel() {
   updateEach(GameState.mumpels);
   updateEach(GameState.turtles);
   updateEach(GameState.spinies);
+  updateEach(GameState.fireCircles);
+  updateEach(GameState.cannons);
 }
 
 }  // namespace

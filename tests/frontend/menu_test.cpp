@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "enemies/cannon.h"
+#include "enemies/firecircle.h"
 #include "frontend/demoscript.h"
 #include "frontend/ending.h"
 #include "frontend/menu.h"
@@ -275,6 +278,27 @@ TEST_F(Menu, ANewGameStartsWithASmallHeroWithoutStarTime) {
   EXPECT_EQ(hero.blinkTimer, 0);
   EXPECT_EQ(hero.x, 100.0f);
   EXPECT_EQ(hero.y, 100.0f);
+}
+
+TEST_F(Menu, TheDemoRunsTheFireCirclesAndCannons) {
+  ScopedTempDir dir;
+  // A fire circle by the demo hero and a cannon far off the view, whose update only counts its timer.
+  dir.write("data/levels/demo", "START 0 200 200 0\nFIRECIRCLE 6 5 3\nCANNON 300 5\n");
+  captureStdout([] { GameState.level->create("data/levels/demo", 0); });
+  ASSERT_EQ(GameState.fireCircles.count, 1);
+  ASSERT_EQ(GameState.cannons.count, 1);
+  const float angle = GameState.fireCircles.items[0]->angle;
+  const int timer = GameState.cannons.items[0]->fireTimer;
+  GameState.gameStarted = false;
+  GameState.demoFrame = 0;
+  menuFrame();
+  menuFrame();
+  GameState.gameStarted = true;
+  releaseAllKeys();
+  EXPECT_EQ(GameState.fireCircles.items[0]->angle, std::fmod(angle + 4.0f, 360.0f));
+  EXPECT_EQ(GameState.cannons.items[0]->fireTimer, timer + 2);
+  dir.write("data/levels/empty", "START 0 200 200 0\n");
+  captureStdout([] { GameState.level->create("data/levels/empty", 0); });
 }
 
 // Continue from a save that leads into the end level, from the ending's own menu, again and again:
