@@ -39,12 +39,18 @@ fi
 
 (cd "$work" && DISPLAY=":$display" SDL_AUDIODRIVER=dummy exec ./tumbro >"$work/console.txt" 2>&1) &
 game_pid=$!
-sleep 3
-if ! kill -0 "$game_pid" 2>/dev/null; then
-  echo "the game did not start:"
-  cat "$work/console.txt"
+# In the menu once the demo level is loaded (the log goes out line by line).
+for _ in $(seq 300); do
+  grep -q '^\.\.\.Level successful created$' "$work/console.txt" && break
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if ! kill -0 "$game_pid" 2>/dev/null || ! grep -q '^\.\.\.Level successful created$' "$work/console.txt"; then
+  echo "the game did not reach its menu:"
+  tail -20 "$work/console.txt"
   exit 1
 fi
+sleep 0.5
 
 kill -9 "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null
