@@ -25,7 +25,8 @@ mkdir "$work/screenshots"
 printf '[Tumbro]\nFULLSCREEN=0\nSound=0\n' >"$work/tumbro.ini"
 
 # Xvfb picks a display number nobody uses and tells it through the pipe.
-exec 3<> <(:)
+mkfifo "$work/displayfd"
+exec 3<>"$work/displayfd"
 Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 display=
@@ -33,7 +34,7 @@ for _ in $(seq 50); do
   if read -r -t 0.2 display <&3 && [ -n "$display" ]; then break; fi
 done
 if [ -z "$display" ]; then
-  echo "Xvfb did not start"
+  echo "Xvfb did not start:"; cat "$work/xvfb.log"
   exit 1
 fi
 
