@@ -328,6 +328,44 @@ TEST_F(DataTree, MenuPlatesShareOneLook) {
   SDL_FreeSurface(first);
 }
 
+// A level's lowest floor lies on its bottom two rows, at screen y 400 when the camera rests on
+// the level's bottom: a pit there shows the background below that line. It must read as depth,
+// dark and darker downwards, in no colour of ground or scenery. Every background is checked,
+// found from the folder.
+TEST_F(DataTree, BackgroundsAreDarkBelowTheFloorLine) {
+  constexpr int FLOOR_LINE = 400;
+  constexpr double PIT_LUMINANCE = 0.03;  // about a grey of 48: no tile of the game is that dark
+  int backgrounds = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator("data/gfx/background")) {
+    SDL_Surface* picture = loadPicture(entry.path().c_str());
+    ASSERT_NE(picture, nullptr) << entry.path();
+    if (picture->w < 640 || picture->h != 480) {  // scenery bushes and clouds
+      SDL_FreeSurface(picture);
+      continue;
+    }
+    ++backgrounds;
+    auto luminanceAt = [&](int x, int y) {
+      Uint8 r, g, b;
+      SDL_GetRGB(pixelAt(picture, x, y), picture->format, &r, &g, &b);
+      return relativeLuminance({double(r), double(g), double(b)});
+    };
+    double brightest = 0, top = 0, bottom = 0;
+    int bx = 0, by = 0;
+    for (int y = FLOOR_LINE; y < picture->h; ++y)
+      for (int x = 0; x < picture->w; ++x) {
+        const double l = luminanceAt(x, y);
+        if (l > brightest) brightest = l, bx = x, by = y;
+        if (y == FLOOR_LINE) top += l;
+        if (y == picture->h - 1) bottom += l;
+      }
+    EXPECT_LE(brightest, PIT_LUMINANCE) << entry.path() << ": a pit shows a light pixel at " << bx << ", " << by
+                                         << " (luminance " << brightest << "); paint its bottom with a pit layer";
+    EXPECT_LT(bottom, top) << entry.path() << ": a pit grows no darker with depth";
+    SDL_FreeSurface(picture);
+  }
+  EXPECT_GE(backgrounds, 10);
+}
+
 TEST_F(DataTree, TheTileSetHasEveryListedTile) {
   std::ifstream source(std::string(TUMBRO_ASSETS) + "/tiles.txt");
   ASSERT_TRUE(source) << "tile list not found";

@@ -14,6 +14,8 @@
 //     rocks TOP BOTTOM r g b  cave ceiling and floor with hanging and standing points
 //     shade Y FADE PERCENT r g b        blends the colour at PERCENT over rows 0 to Y and
 //                             fades it out over FADE rows: the dark top behind the HUD line
+//     pit Y r g b             from Y (the floor line, half-row 200) down: what a pit shows, the
+//                             colour sinking into the dark, with faint ledges
 //     ground Y r g b r g b    a flat band from Y down: top edge colour, fill colour
 //   bush PATH W H r g b       a scenery bush of W x H half-pixels
 //   cloud PATH W H            a scenery cloud
