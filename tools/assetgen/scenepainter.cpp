@@ -9,6 +9,8 @@ namespace {
 constexpr int HW = SCREEN_PIXELS_W / 2;
 constexpr int HH = SCREEN_PIXELS_H / 2;
 constexpr float TAU = 6.2831853f;
+// Stars keep below the HUD line (screen y 20 to 40), where a bright dot would swallow a letter.
+constexpr int STARS_TOP = 24;
 
 Rgb colourAt(cSourceFile& file, const std::vector<std::string>& t, size_t i) {
   return {static_cast<uint8_t>(numberToken(file, t, i)), static_cast<uint8_t>(numberToken(file, t, i + 1)),
@@ -139,7 +141,7 @@ bool cScenePainter::paintLayer(cSourceFile& file, const std::vector<std::string>
   } else if (kind == "stars" && t.size() >= 5) {
     Rgb col = colourAt(file, t, 2);
     for (int i = 0; i < num(1); ++i) {
-      int x = r.below(HW), y = r.below(HH * 2 / 3);
+      int x = r.below(HW), y = STARS_TOP + r.below(HH * 2 / 3 - STARS_TOP);
       c.set(x, y, r.below(4) ? shadeRgb(col, 0.7f) : col);
       if (r.below(9) == 0) {
         c.set(x + 1, y, shadeRgb(col, 0.6f));
@@ -195,6 +197,16 @@ bool cScenePainter::paintLayer(cSourceFile& file, const std::vector<std::string>
     wall(c, r, static_cast<int>(num(1)), colourAt(file, t, 2), colourAt(file, t, 5));
   } else if (kind == "rocks" && t.size() >= 6) {
     rocks(c, r, static_cast<int>(num(1)), static_cast<int>(num(2)), colourAt(file, t, 3));
+  } else if (kind == "shade" && t.size() >= 7) {
+    // The HUD line reads over the top rows: they sink into the shade, then the picture returns.
+    int full = static_cast<int>(num(1)), fade = std::max(1, static_cast<int>(num(2)));
+    float amount = num(3) / 100.0f;
+    Rgb col = colourAt(file, t, 4);
+    for (int y = 0; y < std::min(full + fade, HH); ++y) {
+      float k = y <= full ? 1.0f : 1.0f - (y - full) / float(fade);
+      k = k * k * (3 - 2 * k);
+      for (int x = 0; x < HW; ++x) c.set(x, y, mixRgb(c.get(x, y), col, amount * k));
+    }
   } else if (kind == "ground" && t.size() >= 8) {
     int y = static_cast<int>(num(1));
     c.fillRect(0, y, HW, HH - y, colourAt(file, t, 5));

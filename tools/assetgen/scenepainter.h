@@ -4,7 +4,7 @@
 //                             back to front, up to "end" (coordinates on the 320 x 240 half grid):
 //     sky r g b r g b         vertical gradient, top colour then bottom colour
 //     sun X Y RADIUS r g b    a disc with a soft ring
-//     stars COUNT r g b       single-pixel stars over the upper part
+//     stars COUNT r g b       single-pixel stars over the upper part, below the HUD line
 //     puffs Y COUNT r g b     a band of soft clouds
 //     ridge BASE AMP CYCLES r g b       rolling hills (CYCLES whole waves per picture)
 //     peaks BASE AMP COUNT r g b        mountains with snow-free crests
@@ -12,6 +12,8 @@
 //     pyramids BASE COUNT r g b         pyramids standing on BASE
 //     wall TOP r g b r g b    a castle wall of blocks from TOP down, with arched windows
 //     rocks TOP BOTTOM r g b  cave ceiling and floor with hanging and standing points
+//     shade Y FADE PERCENT r g b        blends the colour at PERCENT over rows 0 to Y and
+//                             fades it out over FADE rows: the dark top behind the HUD line
 //     ground Y r g b r g b    a flat band from Y down: top edge colour, fill colour
 //   bush PATH W H r g b       a scenery bush of W x H half-pixels
 //   cloud PATH W H            a scenery cloud
