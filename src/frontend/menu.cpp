@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "enemies/cannon.h"
+#include "enemies/firecircle.h"
 #include "enemies/mumpel.h"
 #include "enemies/spiny.h"
 #include "enemies/turtle.h"
@@ -44,16 +46,6 @@ constexpr int MENU_ITEM_X = 200;
 constexpr int MENU_ITEM_Y[MENU_ITEMS] = {140, 80, 200, 260, 320, 380};
 constexpr int TITLE_X = 200;
 constexpr int TITLE_Y = 15;
-constexpr int LIST_BACK_X = 130;
-constexpr int LIST_BACK_Y = 40;
-constexpr int LIST_BAR_X = 150;
-constexpr int LIST_BAR_Y = 99;
-constexpr int LIST_BAR_W = 360;
-constexpr int LIST_BAR_H = 10;
-constexpr int LIST_TITLE_X = 170;
-constexpr int LIST_TITLE_Y = 100;
-constexpr int LIST_ROW = 12;
-constexpr Uint32 LIST_TITLE_COLOR = 0x00081FD0;
 
 constexpr int DEMO_HERO_FALL_LIMIT = 12;
 constexpr int GAME_HERO_FALL_LIMIT = 8;
@@ -215,10 +207,12 @@ void runDemo() {
   level->drawBackground();
   for (cItem* item : GameState.items) item->update();
   level->drawTiles();
-  updateEnemies(GameState.mumpels);
-  updateEnemies(GameState.turtles);
-  updateEnemies(GameState.turtleFlies);
-  updateEnemies(GameState.spinies);
+  updateEach(GameState.mumpels);
+  updateEach(GameState.turtles);
+  updateEach(GameState.turtleFlies);
+  updateEach(GameState.spinies);
+  updateEach(GameState.fireCircles);
+  updateEach(GameState.cannons);
   GameState.debris->draw();
   drawBump();
   GameState.hero->draw();
@@ -298,8 +292,10 @@ void useGameKeys() {
   if (GameState.gameKeysSet) return;
   const int x = static_cast<int>(GameState.hero->x);
   const int y = static_cast<int>(GameState.hero->y);
+  // The demo hero is kept, only his pictures go: the menu can be reached from inside his own
+  // update (a demo pipe into the end level), which still runs on him when the menu returns.
   GameState.hero->freePictures();
-  delete GameState.hero;
+  GameState.demoHero = GameState.hero;
   GameState.hero = new cPlayer(SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_LCTRL, SDLK_SPACE, GAME_HERO_FALL_LIMIT);
   GameState.hero->x = static_cast<float>(x);
   GameState.hero->y = static_cast<float>(y);
