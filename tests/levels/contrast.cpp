@@ -28,12 +28,14 @@ double contrastRatio(Colour a, Colour b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-Colour hudInkOver(Colour background) {
-  const double opacity = (HUD_COLOR & 0xFF) / 255.0;
-  const Colour ink = {double(HUD_COLOR >> 24), double((HUD_COLOR >> 16) & 0xFF), double((HUD_COLOR >> 8) & 0xFF)};
+Colour inkOver(Uint32 rgba, Colour background) {
+  const double opacity = (rgba & 0xFF) / 255.0;
+  const Colour ink = {double(rgba >> 24), double((rgba >> 16) & 0xFF), double((rgba >> 8) & 0xFF)};
   auto mix = [&](double fg, double bg) { return bg + (fg - bg) * opacity; };
   return {mix(ink.r, background.r), mix(ink.g, background.g), mix(ink.b, background.b)};
 }
+
+Colour hudInkOver(Colour background) { return inkOver(HUD_COLOR, background); }
 
 HudContrast lowestHudContrast(SDL_Surface* screen) {
   HudContrast lowest = {21.0, HUD_AREA_LEFT, HUD_AREA_TOP};

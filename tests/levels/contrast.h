@@ -11,6 +11,8 @@ struct Colour {
 double relativeLuminance(Colour c);
 // The WCAG contrast ratio of two colours, from 1 (equal) to 21 (black and white).
 double contrastRatio(Colour a, Colour b);
+// Text of colour 0xRRGGBBAA blended at its opacity over a pixel of the background.
+Colour inkOver(Uint32 rgba, Colour background);
 // The HUD's colour blended at its opacity over a pixel of the background.
 Colour hudInkOver(Colour background);
 

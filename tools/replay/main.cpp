@@ -11,10 +11,11 @@
 //   replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut FRAMES]]
 //       looks for inputs that reach the goal and writes them as a script; --from keeps the
 //       keys of an earlier script (its first FRAMES frames) and searches on from there.
-//   replay GAMEDIR drive LEVEL PLAN SCRIPT [--goal-exit PATH] [--seed N]
+//   replay GAMEDIR drive LEVEL PLAN SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut FRAMES]]
 //       plays a plan of moves tied to the hero's place and writes the keys it held as a script;
 //       a plan is lines of: hold KEYS | wait N | press KEYS N (with the held keys) |
-//       until x|y >=|<= N | land (until he stands). Prints where the run ended.
+//       until x|y >=|<= N | land (until he stands) | show (prints where he is). Prints where
+//       the run ended.
 //   replay GAMEDIR map LEVEL PNG [--scale N]
 //       draws the whole level (the rows and columns in use) into one picture at 1/N of its size
 //       (default 4): tiles, blocks, coins and objects where they begin, starts (S0..S4), pipe
@@ -245,6 +246,11 @@ int runDemo(const Options& options) {
 
 constexpr int PLAN_STEP_LIMIT = 3000;  // frames one "until" or "land" may take
 
+// Where the hero was before the last frame of a drive: a death puts him back at the start.
+struct tLastPlace {
+  int x = 0, y = 0;
+} lastPlace;
+
 // One plan line played on the run; false with a reason when the line is not understood or its
 // condition never comes true.
 bool drivePlanLine(replay::cRun& run, replay::Script& script, unsigned& held, const std::string& line,
@@ -253,12 +259,18 @@ bool drivePlanLine(replay::cRun& run, replay::Script& script, unsigned& held, co
   std::string verb;
   if (!(words >> verb) || verb[0] == '#') return true;
   const auto play = [&](unsigned keys) {
+    lastPlace = {int(run.outcome().heroX), int(run.outcome().heroY)};
     run.step(keys);
     script.append(keys);
   };
   std::string keys, axis, relation;
   int count = 0;
   unsigned extra = 0;
+  if (verb == "show") {
+    say("  frame " + std::to_string(run.outcome().frames) + ": hero at x " + std::to_string(int(run.outcome().heroX)) +
+        ", y " + std::to_string(int(run.outcome().heroY)) + (run.outcome().standing ? ", standing" : ""));
+    return true;
+  }
   if (verb == "hold" && words >> keys && replay::parseKeys(keys, held)) return true;
   if (verb == "wait" && words >> count) {
     for (int i = 0; i < count && !run.outcome().over; ++i) play(held);
@@ -297,7 +309,21 @@ int drivePlan(const Options& options) {
     return 1;
   }
   replay::Script script = scriptFor(options, options.arguments[0]);
+  replay::Script prefix;
+  if (!options.fromScript.empty()) {
+    std::string text, error;
+    if (!readText(options.fromScript, text) || !replay::parseScript(text, prefix, error)) {
+      say(options.fromScript + ": cannot read the script " + error);
+      return 1;
+    }
+  }
   replay::cRun run(script);
+  // The plan goes on from an earlier script's keys (its first --cut frames).
+  const int prefixFrames = options.cut > 0 ? std::min(options.cut, prefix.frameCount()) : prefix.frameCount();
+  for (int frame = 0; frame < prefixFrames && !run.outcome().over; ++frame) {
+    run.step(prefix.keysAt(frame));
+    script.append(prefix.keysAt(frame));
+  }
   unsigned held = 0;
   std::istringstream lines(plan);
   int number = 0;
@@ -312,7 +338,9 @@ int drivePlan(const Options& options) {
     }
   }
   writeText(options.arguments[2], replay::writeScript(script));
-  say(options.arguments[2] + ": " + describe(script, run.outcome()));
+  say(options.arguments[2] + ": " + describe(script, run.outcome()) +
+      (run.outcome().died ? " (last seen at x " + std::to_string(lastPlace.x) + ", y " + std::to_string(lastPlace.y) + ")"
+                          : ""));
   return run.outcome().reached ? 0 : 1;
 }
 
@@ -343,7 +371,7 @@ int usage() {
                "       replay GAMEDIR watch SCRIPT... [--shots DIR] [--every N]\n"
                "       replay GAMEDIR record LEVEL SCRIPT [--goal-exit PATH]\n"
                "       replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut N]]\n"
-               "       replay GAMEDIR drive LEVEL PLAN SCRIPT [--goal-exit PATH] [--seed N]\n"
+               "       replay GAMEDIR drive LEVEL PLAN SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut N]]\n"
                "       replay GAMEDIR map LEVEL PNG [--scale N]\n"
                "       replay GAMEDIR demo FRAMES --shots DIR [--every N] [--seed N]\n";
   return 2;
