@@ -13,9 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "frontend/ending.h"
+#include "frontend/menu.h"
 #include "harness.h"
+#include "levels/contrast.h"
 #include "shell/assets.h"
 #include "shell/gamestate.h"
+#include "shell/text.h"
 
 namespace fs = std::filesystem;
 
@@ -128,6 +132,9 @@ const ExpectedPicture FIXED_PICTURES[] = {
     {"data/gfx/background/meadow.png", 640, 480},
     {"data/gfx/background/forest.png", 640, 480},
     {"data/gfx/background/cave.png", 640, 480},
+    {"data/gfx/background/pipeworks.png", 640, 480},
+    {"data/gfx/background/dusk.png", 640, 480},
+    {"data/gfx/background/deepcastle.png", 640, 480},
     {"data/gfx/tiles/smallcastle.PNG", 560, 360},
     {"data/gfx/tiles/bigcastle.PNG", 560, 360},
     {"data/gfx/menu/levellistback.png", ANY, ANY},
@@ -157,7 +164,7 @@ const char* const TUNES[] = {
     "data/sfx/music/graxor1.mid",  "data/sfx/music/graxor2.mid",    "data/sfx/music/graxor3.mid",
     "data/sfx/music/reggae.mid",   "data/sfx/music/overland.mid",   "data/sfx/music/underground.mid",
     "data/sfx/music/castle.mid",   "data/sfx/music/sky.mid",        "data/sfx/music/desert.mid",
-    "data/sfx/music/night.mid",
+    "data/sfx/music/night.mid",    "data/sfx/music/pipeworks.mid",  "data/sfx/music/deepcastle.mid",
 };
 
 std::string firstBytes(const char* path, size_t n) {
@@ -276,21 +283,90 @@ TEST_F(DataTree, CastlesHaveTheirPoleWhereTheFlagSlides) {
 }
 
 TEST_F(DataTree, LevelListBackHoldsTheSelectionBarAndTitles) {
-  // The back is drawn at (130, 40); the bar spans x 150 to 510 at y 99 + 12 i and the titles
-  // start at x 170. All 28 rows of a full list must lie on the light panel, not on the frame.
+  // Every row of the ending's full list lies on the light panel, from the bar's left end to the
+  // end of the bar or of the row's title, whichever reaches further; the dark blue titles read
+  // on it.
   SDL_Surface* back = loadPicture("data/gfx/menu/levellistback.png");
   ASSERT_NE(back, nullptr);
-  for (int row : {0, 27}) {
-    const int y = 99 + 12 * row - 40;
-    for (int x = 150 - 130 - 2; x < 510 - 130 + 2; ++x) {
-      ASSERT_LT(x, back->w);
-      ASSERT_LT(y + 10, back->h);
-      Uint8 r, g, b;
-      SDL_GetRGB(pixelAt(back, x, y), back->format, &r, &g, &b);
-      EXPECT_GT(r + g + b, 3 * 200) << "frame under the bar at x " << x + 130 << ", row " << row;
-    }
+  for (int row = 0; row < ENDING_LEVELS; ++row) {
+    const int titleEnd = LIST_TITLE_X + GLYPH_SIZE * static_cast<int>(std::strlen(ENDING_LEVEL_LIST[row].title));
+    const int right = std::max(LIST_BAR_X + LIST_BAR_W, titleEnd);
+    for (int y = LIST_BAR_Y + LIST_ROW * row; y < LIST_BAR_Y + LIST_ROW * row + LIST_BAR_H; y += 3)
+      for (int x = LIST_BAR_X - 2; x < right + 2; ++x) {
+        ASSERT_LT(x - LIST_BACK_X, back->w) << "row " << row << " reaches x " << right;
+        ASSERT_LT(y - LIST_BACK_Y, back->h) << "row " << row;
+        Uint8 r, g, b;
+        SDL_GetRGB(pixelAt(back, x - LIST_BACK_X, y - LIST_BACK_Y), back->format, &r, &g, &b);
+        EXPECT_GT(r + g + b, 3 * 200) << "frame under row " << row << " at x " << x;
+        const Colour panel = {double(r), double(g), double(b)};
+        EXPECT_GE(contrastRatio(inkOver(LIST_TITLE_COLOR, panel), panel), READABLE_CONTRAST)
+            << "title of row " << row << " at x " << x;
+      }
   }
   SDL_FreeSurface(back);
+}
+
+// A plate of its own colour would look chosen: only the arrow shows the choice, so every item
+// picture has the same face beside its lettering.
+TEST_F(DataTree, MenuPlatesShareOneLook) {
+  const char* plates[] = {"data/gfx/menu/newgame.png", "data/gfx/menu/levellist.png", "data/gfx/menu/load.png",
+                          "data/gfx/menu/bloody.png",  "data/gfx/menu/bloodn.png",    "data/gfx/menu/soundn.png",
+                          "data/gfx/menu/soundy.png",  "data/gfx/menu/allsoundy.png", "data/gfx/menu/exit.png"};
+  const int spots[][2] = {{3, 23}, {12, 10}, {12, 23}, {12, 36}, {120, 4}, {120, 42}, {228, 23}};
+  SDL_Surface* first = loadPicture(plates[0]);
+  ASSERT_NE(first, nullptr);
+  for (const char* path : plates) {
+    SDL_Surface* plate = loadPicture(path);
+    ASSERT_NE(plate, nullptr) << path;
+    ASSERT_EQ(plate->w, first->w) << path;
+    ASSERT_EQ(plate->h, first->h) << path;
+    for (const auto& spot : spots) {
+      Uint8 r, g, b, r0, g0, b0;
+      SDL_GetRGB(pixelAt(plate, spot[0], spot[1]), plate->format, &r, &g, &b);
+      SDL_GetRGB(pixelAt(first, spot[0], spot[1]), first->format, &r0, &g0, &b0);
+      EXPECT_TRUE(r == r0 && g == g0 && b == b0) << path << " differs from " << plates[0] << " at " << spot[0] << ", " << spot[1];
+    }
+    SDL_FreeSurface(plate);
+  }
+  SDL_FreeSurface(first);
+}
+
+// A level's lowest floor lies on its bottom two rows, at screen y 400 when the camera rests on
+// the level's bottom: a pit there shows the background below that line. It must read as depth,
+// dark and darker downwards, in no colour of ground or scenery. Every background is checked,
+// found from the folder.
+TEST_F(DataTree, BackgroundsAreDarkBelowTheFloorLine) {
+  constexpr int FLOOR_LINE = 400;
+  constexpr double PIT_LUMINANCE = 0.03;  // about a grey of 48: no tile of the game is that dark
+  int backgrounds = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator("data/gfx/background")) {
+    SDL_Surface* picture = loadPicture(entry.path().c_str());
+    ASSERT_NE(picture, nullptr) << entry.path();
+    if (picture->w < 640 || picture->h != 480) {  // scenery bushes and clouds
+      SDL_FreeSurface(picture);
+      continue;
+    }
+    ++backgrounds;
+    auto luminanceAt = [&](int x, int y) {
+      Uint8 r, g, b;
+      SDL_GetRGB(pixelAt(picture, x, y), picture->format, &r, &g, &b);
+      return relativeLuminance({double(r), double(g), double(b)});
+    };
+    double brightest = 0, top = 0, bottom = 0;
+    int bx = 0, by = 0;
+    for (int y = FLOOR_LINE; y < picture->h; ++y)
+      for (int x = 0; x < picture->w; ++x) {
+        const double l = luminanceAt(x, y);
+        if (l > brightest) brightest = l, bx = x, by = y;
+        if (y == FLOOR_LINE) top += l;
+        if (y == picture->h - 1) bottom += l;
+      }
+    EXPECT_LE(brightest, PIT_LUMINANCE) << entry.path() << ": a pit shows a light pixel at " << bx << ", " << by
+                                         << " (luminance " << brightest << "); paint its bottom with a pit layer";
+    EXPECT_LT(bottom, top) << entry.path() << ": a pit grows no darker with depth";
+    SDL_FreeSurface(picture);
+  }
+  EXPECT_GE(backgrounds, 10);
 }
 
 TEST_F(DataTree, TheTileSetHasEveryListedTile) {
@@ -372,6 +448,132 @@ TEST_F(Audio, EveryTuneLoadsAsStandardMidi) {
     EXPECT_NE(music, nullptr) << Mix_GetError();
     if (music) Mix_FreeMusic(music);
   }
+}
+
+// What a standard MIDI file plays: every pitched note start, the tempo map and each track's end.
+struct MidiTune {
+  struct Note {
+    long tick;
+    int channel, key;
+    bool operator<(const Note& o) const {
+      return tick != o.tick ? tick < o.tick : channel != o.channel ? channel < o.channel : key < o.key;
+    }
+    bool operator==(const Note& o) const { return tick == o.tick && channel == o.channel && key == o.key; }
+  };
+  int division = 0;
+  std::vector<std::pair<long, long>> tempos;  // tick, microseconds per quarter
+  std::vector<Note> notes;
+  std::vector<long> trackEnds;
+
+  double seconds(long tick) const {
+    double total = 0;
+    long at = 0, perQuarter = 500000;
+    for (const auto& [where, value] : tempos) {
+      if (where >= tick) break;
+      total += double(where - at) * perQuarter / division / 1e6;
+      at = where;
+      perQuarter = value;
+    }
+    return total + double(tick - at) * perQuarter / division / 1e6;
+  }
+};
+
+bool readMidi(const std::string& path, MidiTune& tune, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t at = 0;
+  auto big = [&](int n) {
+    long v = 0;
+    for (int k = 0; k < n && at < b.size(); ++k) v = v << 8 | b[at++];
+    return v;
+  };
+  auto varLength = [&] {
+    long v = 0;
+    for (int k = 0; k < 4 && at < b.size(); ++k) {
+      const unsigned char c = b[at++];
+      v = v << 7 | (c & 0x7F);
+      if (!(c & 0x80)) break;
+    }
+    return v;
+  };
+  if (b.size() < 14 || std::string(b.begin(), b.begin() + 4) != "MThd") return error = "no MThd", false;
+  at = 10;
+  const long trackCount = big(2);
+  tune.division = static_cast<int>(big(2));
+  if (tune.division <= 0) return error = "no ticks per quarter", false;
+  for (long t = 0; t < trackCount; ++t) {
+    if (at + 8 > b.size() || std::string(b.begin() + at, b.begin() + at + 4) != "MTrk") return error = "no MTrk", false;
+    at += 4;
+    const size_t length = static_cast<size_t>(big(4));
+    const size_t end = at + length;
+    if (end > b.size()) return error = "a track runs past the file", false;
+    long tick = 0;
+    unsigned char status = 0;
+    while (at < end) {
+      tick += varLength();
+      if (b[at] & 0x80) status = b[at++];
+      if (status == 0xFF) {
+        const unsigned char type = b[at++];
+        const size_t metaLength = static_cast<size_t>(varLength());
+        if (type == 0x51 && metaLength == 3) tune.tempos.push_back({tick, long(b[at]) << 16 | long(b[at + 1]) << 8 | b[at + 2]});
+        at += metaLength;
+      } else if (status == 0xF0 || status == 0xF7) {
+        at += static_cast<size_t>(varLength());
+      } else {
+        const int kind = status >> 4;
+        const int data = (kind == 0xC || kind == 0xD) ? 1 : 2;
+        // Drums repeat every bar in any tune: only the pitched channels tell its length.
+        if (kind == 0x9 && b[at + 1] > 0 && (status & 0x0F) != 9) tune.notes.push_back({tick, status & 0x0F, b[at]});
+        at += static_cast<size_t>(data);
+      }
+    }
+    tune.trackEnds.push_back(tick);
+  }
+  std::sort(tune.tempos.begin(), tune.tempos.end());
+  std::sort(tune.notes.begin(), tune.notes.end());
+  return true;
+}
+
+// The shortest whole-bar shift after which the tune plays the same notes again: what a listener
+// hears as its loop, however long the file says it is.
+long repeatLength(const MidiTune& tune, long total) {
+  const long bar = 4L * tune.division;
+  for (long period = bar; period < total; period += bar) {
+    if (total % period) continue;
+    bool same = true;
+    for (size_t i = 0; i < tune.notes.size() && same; ++i) {
+      MidiTune::Note shifted = tune.notes[i];
+      shifted.tick = (shifted.tick + period) % total;
+      same = std::binary_search(tune.notes.begin(), tune.notes.end(), shifted);
+    }
+    if (same) return period;
+  }
+  return total;
+}
+
+// The boss, boss-beaten and ending tunes are short on purpose; every other tune plays under a
+// level or the menu for minutes.
+const char* const SHORT_TUNES[] = {"graxor1.mid", "graxor2.mid", "graxor3.mid", "reggae.mid", "ending.mid"};
+
+TEST_F(DataTree, EveryLevelTunePlaysAMinuteBeforeItRepeatsAndLoopsInTime) {
+  int checked = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator("data/sfx/music")) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".mid") continue;
+    SCOPED_TRACE(name);
+    MidiTune tune;
+    std::string error;
+    ASSERT_TRUE(readMidi(entry.path().string(), tune, error)) << error;
+    ASSERT_FALSE(tune.notes.empty());
+    const long total = *std::max_element(tune.trackEnds.begin(), tune.trackEnds.end());
+    // A track that stops early leaves a gap before the loop point; one that runs on shifts it.
+    for (long end : tune.trackEnds) EXPECT_EQ(end, total) << "a track ends off the loop point";
+    if (std::find(std::begin(SHORT_TUNES), std::end(SHORT_TUNES), name) != std::end(SHORT_TUNES)) continue;
+    ++checked;
+    EXPECT_GE(tune.seconds(repeatLength(tune, total)), 60.0)
+        << "repeats after " << tune.seconds(repeatLength(tune, total)) << " s (the file lasts " << tune.seconds(total) << " s)";
+  }
+  EXPECT_GT(checked, 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "contrast.h"
 #include "enemies/mumpel.h"
 #include "enemies/mumpelbig.h"
 #include "enemies/spiny.h"
@@ -16,6 +17,7 @@
 #include "harness.h"
 #include "level/level.h"
 #include "replayscript.h"
+#include "shell/frame.h"
 #include "shell/gamestate.h"
 
 namespace {
@@ -166,7 +168,9 @@ TEST_P(ShippedLevels, ExitsAndRestartLeadToShippedLevels) {
   }
   EXPECT_TRUE(isShipped(level.restartPath)) << "restart " << level.restartPath;
   // A death in a level of the list starts that level again, not another one.
-  if (chainIndex(GetParam()) >= 0) EXPECT_EQ(level.restartPath, GetParam());
+  if (chainIndex(GetParam()) >= 0) {
+    EXPECT_EQ(level.restartPath, GetParam());
+  }
 }
 
 // The ending ends in the menu, which may load another level before the load that ran it goes
@@ -186,7 +190,9 @@ TEST_P(ShippedLevels, TheCastleStandsOnGroundAndLeadsOnAlongTheChain) {
   const std::string target = expectedCastleTarget(GetParam());
   if (target.empty()) {
     // A room or the demo may have a castle of its own; it must lead somewhere real.
-    if (level.castle.present) EXPECT_TRUE(isShipped(level.castle.nextPath)) << level.castle.nextPath;
+    if (level.castle.present) {
+      EXPECT_TRUE(isShipped(level.castle.nextPath)) << level.castle.nextPath;
+    }
   } else {
     ASSERT_TRUE(level.castle.present) << "a level of the chain needs its castle";
     EXPECT_EQ(level.castle.nextPath, target);
@@ -209,6 +215,32 @@ TEST_P(ShippedLevels, IsCompiledAndHasARecordingToItsGoal) {
   EXPECT_TRUE(recorded) << "no recording of " << GetParam() << (toTheCastle ? " to its castle" : " to an exit pipe");
 }
 
+// The HUD line is drawn over the level's first frame at every start: the picture behind it
+// (fill colour, background, tiles) must leave its cyan readable. The camera keeps its place
+// from the level before until the hero leaves its margins, so the first frame is checked with
+// the camera coming from the top left and from the bottom right of the level.
+TEST_P(ShippedLevels, TheHudLineReadsAtEveryStart) {
+  const struct {
+    const char* from;
+    int scrollX, scrollY;
+  } cameras[] = {{"the top left", 0, 0}, {"the bottom right", LEVEL_WIDTH, LEVEL_HEIGHT}};
+  for (int start = 0; start < START_ENTRIES; ++start)
+    for (const auto& camera : cameras) {
+      GameState.scrollX = camera.scrollX;
+      GameState.scrollY = camera.scrollY;
+      captureStdout([&] { level.create(loaded.c_str(), start); });
+      releaseAllKeys();
+      runFrame();
+      SDL_FillRect(GameState.screen, nullptr, level.bgColor);
+      level.drawBackground();
+      level.drawTiles();
+      const HudContrast lowest = lowestHudContrast(GameState.screen);
+      EXPECT_GE(lowest.ratio, READABLE_CONTRAST)
+          << GetParam() << " at start " << start << " (camera from " << camera.from << "): the HUD reads at only "
+          << lowest.ratio << ":1 over the pixel at (" << lowest.x << ", " << lowest.y << ")";
+    }
+}
+
 std::string shippedLevelName(const ::testing::TestParamInfo<std::string>& level) {
   std::string name = fs::path(level.param).lexically_relative("data/levels").string();
   for (char& c : name)
@@ -229,7 +261,9 @@ TEST(ShippedLevelFiles, EveryCompiledLevelHasItsSource) {
 TEST(ShippedLevelFiles, EveryRecordingPlaysAShippedLevelTowardsAShippedGoal) {
   for (const replay::Script& script : shippedRecordings()) {
     EXPECT_TRUE(isShipped(script.level)) << script.level;
-    if (!script.goalIsCastle) EXPECT_TRUE(isShipped(script.goalPath)) << script.goalPath;
+    if (!script.goalIsCastle) {
+      EXPECT_TRUE(isShipped(script.goalPath)) << script.goalPath;
+    }
   }
 }
 
@@ -250,9 +284,11 @@ TEST(ShippedLevelList, NamesEveryMainLevelInOrderWithTheEndingsTitles) {
     EXPECT_TRUE(listed.empty() || index > listed.back()) << path << " is out of order";
     listed.push_back(index);
   }
-  for (int i = EXTRAS; i < ENDING_LEVELS; ++i)
-    if (isShipped(ENDING_LEVEL_LIST[i].path))
+  for (int i = EXTRAS; i < ENDING_LEVELS; ++i) {
+    if (isShipped(ENDING_LEVEL_LIST[i].path)) {
       EXPECT_NE(std::find(listed.begin(), listed.end(), i), listed.end()) << ENDING_LEVEL_LIST[i].path << " is not listed";
+    }
+  }
 }
 
 }  // namespace

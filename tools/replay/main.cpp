@@ -11,6 +11,15 @@
 //   replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut FRAMES]]
 //       looks for inputs that reach the goal and writes them as a script; --from keeps the
 //       keys of an earlier script (its first FRAMES frames) and searches on from there.
+//   replay GAMEDIR drive LEVEL PLAN SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut FRAMES]]
+//       plays a plan of moves tied to the hero's place and writes the keys it held as a script;
+//       a plan is lines of: hold KEYS | wait N | press KEYS N (with the held keys) |
+//       until x|y >=|<= N | land (until he stands) | show (prints where he is). Prints where
+//       the run ended.
+//   replay GAMEDIR map LEVEL PNG [--scale N]
+//       draws the whole level (the rows and columns in use) into one picture at 1/N of its size
+//       (default 4): tiles, blocks, coins and objects where they begin, starts (S0..S4), pipe
+//       exits (E0..E4), the castle, hidden boxes and the reach of fire circles marked.
 //   replay GAMEDIR demo FRAMES --shots DIR [--every N] [--seed N]
 //       runs the menu's demo scene for FRAMES frames and saves screenshots; the seed decides,
 //       among other things, which way a power-up leaves its box.
@@ -30,6 +39,7 @@
 #include "frontend/menu.h"
 #include "level/level.h"
 #include "player/player.h"
+#include "levelmap.h"
 #include "replayscript.h"
 #include "search.h"
 #include "session.h"
@@ -47,6 +57,7 @@ void say(const std::string& line) {
 }
 
 constexpr int DEFAULT_SHOT_INTERVAL = 100;
+constexpr int DEFAULT_MAP_SCALE = 4;
 constexpr const char* MENU_LEVEL = "data/levels/menulevel";
 
 struct Options {
@@ -58,6 +69,7 @@ struct Options {
   std::string fromScript;  // search: go on from this script's keys
   int cut = 0;             // search: only its first frames
   bool inWindow = false;   // the game shows in a window instead of running headless
+  int scale = DEFAULT_MAP_SCALE;
 };
 
 bool readOptions(int argc, char** argv, int first, Options& options) {
@@ -74,6 +86,8 @@ bool readOptions(int argc, char** argv, int first, Options& options) {
       options.fromScript = fs::absolute(argv[++i]).string();
     else if (word == "--cut" && hasValue)
       options.cut = std::atoi(argv[++i]);
+    else if (word == "--scale" && hasValue)
+      options.scale = std::max(1, std::atoi(argv[++i]));
     else if (word == "--seed" && hasValue)
       options.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     else if (word.rfind("--", 0) == 0)
@@ -230,11 +244,135 @@ int runDemo(const Options& options) {
   return 0;
 }
 
+constexpr int PLAN_STEP_LIMIT = 3000;  // frames one "until" or "land" may take
+
+// Where the hero was before the last frame of a drive: a death puts him back at the start.
+struct tLastPlace {
+  int x = 0, y = 0;
+} lastPlace;
+
+// One plan line played on the run; false with a reason when the line is not understood or its
+// condition never comes true.
+bool drivePlanLine(replay::cRun& run, replay::Script& script, unsigned& held, const std::string& line,
+                   std::string& error) {
+  std::istringstream words(line);
+  std::string verb;
+  if (!(words >> verb) || verb[0] == '#') return true;
+  const auto play = [&](unsigned keys) {
+    lastPlace = {int(run.outcome().heroX), int(run.outcome().heroY)};
+    run.step(keys);
+    script.append(keys);
+  };
+  std::string keys, axis, relation;
+  int count = 0;
+  unsigned extra = 0;
+  if (verb == "show") {
+    say("  frame " + std::to_string(run.outcome().frames) + ": hero at x " + std::to_string(int(run.outcome().heroX)) +
+        ", y " + std::to_string(int(run.outcome().heroY)) + (run.outcome().standing ? ", standing" : ""));
+    return true;
+  }
+  if (verb == "hold" && words >> keys && replay::parseKeys(keys, held)) return true;
+  if (verb == "wait" && words >> count) {
+    for (int i = 0; i < count && !run.outcome().over; ++i) play(held);
+    return true;
+  }
+  if (verb == "press" && words >> keys >> count && replay::parseKeys(keys, extra)) {
+    for (int i = 0; i < count && !run.outcome().over; ++i) play(held | extra);
+    return true;
+  }
+  if (verb == "land") {
+    for (int i = 0; i < PLAN_STEP_LIMIT && !run.outcome().over; ++i) {
+      play(held);
+      if (run.outcome().standing) return true;
+    }
+    error = "he never lands";
+    return run.outcome().over;
+  }
+  if (verb == "until" && words >> axis >> relation >> count && (axis == "x" || axis == "y") &&
+      (relation == ">=" || relation == "<=")) {
+    const auto there = [&] {
+      const float at = axis == "x" ? run.outcome().heroX : run.outcome().heroY;
+      return relation == ">=" ? at >= static_cast<float>(count) : at <= static_cast<float>(count);
+    };
+    for (int i = 0; i < PLAN_STEP_LIMIT && !run.outcome().over && !there(); ++i) play(held);
+    if (!there() && !run.outcome().over) error = "never got there";
+    return there() || run.outcome().over;
+  }
+  error = "not understood";
+  return false;
+}
+
+int drivePlan(const Options& options) {
+  std::string plan;
+  if (!readText(options.arguments[1], plan)) {
+    say(options.arguments[1] + ": cannot read the plan");
+    return 1;
+  }
+  replay::Script script = scriptFor(options, options.arguments[0]);
+  replay::Script prefix;
+  if (!options.fromScript.empty()) {
+    std::string text, error;
+    if (!readText(options.fromScript, text) || !replay::parseScript(text, prefix, error)) {
+      say(options.fromScript + ": cannot read the script " + error);
+      return 1;
+    }
+  }
+  replay::cRun run(script);
+  // The plan goes on from an earlier script's keys (its first --cut frames).
+  const int prefixFrames = options.cut > 0 ? std::min(options.cut, prefix.frameCount()) : prefix.frameCount();
+  for (int frame = 0; frame < prefixFrames && !run.outcome().over; ++frame) {
+    run.step(prefix.keysAt(frame));
+    script.append(prefix.keysAt(frame));
+  }
+  unsigned held = 0;
+  std::istringstream lines(plan);
+  int number = 0;
+  for (std::string line; std::getline(lines, line) && !run.outcome().over;) {
+    ++number;
+    std::string error;
+    if (!drivePlanLine(run, script, held, line, error)) {
+      say(options.arguments[1] + ":" + std::to_string(number) + ": " + error + " (hero at x " +
+          std::to_string(int(run.outcome().heroX)) + ", y " + std::to_string(int(run.outcome().heroY)) + ", frame " +
+          std::to_string(run.outcome().frames) + ")");
+      break;
+    }
+  }
+  writeText(options.arguments[2], replay::writeScript(script));
+  say(options.arguments[2] + ": " + describe(script, run.outcome()) +
+      (run.outcome().died ? " (last seen at x " + std::to_string(lastPlace.x) + ", y " + std::to_string(lastPlace.y) + ")"
+                          : ""));
+  return run.outcome().reached ? 0 : 1;
+}
+
+int drawMap(const Options& options) {
+  const std::string& path = options.arguments[0];
+  if (!fs::is_regular_file(path)) {
+    say(path + ": no such level (a path such as data/levels/1/main)");
+    return 1;
+  }
+  replay::Script script = scriptFor(options, path);
+  replay::cRun run(script);  // loads the level with a hero at start 0, as a play would
+  levelmap::tArea area;
+  SDL_Surface* map = levelmap::renderMap(options.scale, &area);
+  const bool saved = levelmap::savePng(map, options.arguments[1]);
+  if (map) SDL_FreeSurface(map);
+  if (!saved) {
+    say(options.arguments[1] + ": cannot write the map");
+    return 1;
+  }
+  say(options.arguments[1] + ": columns " + std::to_string(area.firstColumn) + " to " + std::to_string(area.lastColumn) +
+      ", rows " + std::to_string(area.firstRow) + " to " + std::to_string(area.lastRow) + ", 1/" +
+      std::to_string(options.scale) + " scale");
+  return 0;
+}
+
 int usage() {
   std::cerr << "usage: replay GAMEDIR play SCRIPT... [--shots DIR] [--every N]\n"
                "       replay GAMEDIR watch SCRIPT... [--shots DIR] [--every N]\n"
                "       replay GAMEDIR record LEVEL SCRIPT [--goal-exit PATH]\n"
                "       replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut N]]\n"
+               "       replay GAMEDIR drive LEVEL PLAN SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut N]]\n"
+               "       replay GAMEDIR map LEVEL PNG [--scale N]\n"
                "       replay GAMEDIR demo FRAMES --shots DIR [--every N] [--seed N]\n";
   return 2;
 }
@@ -255,10 +393,12 @@ int main(int argc, char** argv) {
   const bool windowed = mode == "watch" || mode == "record";
   if (playing)
     for (std::string& argument : options.arguments) argument = fs::absolute(argument).string();
-  if ((mode == "record" || mode == "search") && options.arguments.size() == 2)
+  if ((mode == "record" || mode == "search" || mode == "map") && options.arguments.size() == 2)
     options.arguments[1] = fs::absolute(options.arguments[1]).string();
-  bool known = (playing && !options.arguments.empty()) ||
-               ((mode == "record" || mode == "search") && options.arguments.size() == 2) ||
+  if (mode == "drive" && options.arguments.size() == 3)
+    for (size_t i = 1; i < 3; ++i) options.arguments[i] = fs::absolute(options.arguments[i]).string();
+  bool known = (playing && !options.arguments.empty()) || (mode == "drive" && options.arguments.size() == 3) ||
+               ((mode == "record" || mode == "search" || mode == "map") && options.arguments.size() == 2) ||
                (mode == "demo" && options.arguments.size() == 1);
   if (!known) return usage();
   // The game logs every picture it loads: that goes to /dev/null, the results to the real output.
@@ -273,6 +413,8 @@ int main(int argc, char** argv) {
   int status = playing            ? playScripts(options)
                : mode == "record" ? recordScript(options)
                : mode == "search" ? searchScript(options)
+               : mode == "map"    ? drawMap(options)
+               : mode == "drive"  ? drivePlan(options)
                                   : runDemo(options);
   replay::stopGame();
   std::fclose(report);
