@@ -378,6 +378,8 @@ void carved(cCanvas& t, cRandom& r, Rgb stone, Rgb groove) {
             if (x == 4 || sign[y][x + 1] != '#') t.set(x0 + x + 1, y0 + y, lit);
           }
     }
+}
+
 // Canyon rock: layered strata, a sunlit crust on top, a jutting shelf for the ledge.
 void canyon(cCanvas& t, cRandom& r, Rgb rock, Rgb crust, const std::string& v) {
   for (int y = 0; y < G; ++y) {
