@@ -127,6 +127,9 @@ const ExpectedPicture FIXED_PICTURES[] = {
     {"data/gfx/background/hills.png", 640, 480},
     {"data/gfx/background/meadow.png", 640, 480},
     {"data/gfx/background/forest.png", 640, 480},
+    {"data/gfx/background/underworld.png", 640, 480},
+    {"data/gfx/background/heights.png", 640, 480},
+    {"data/gfx/background/dusk.png", 640, 480},
     {"data/gfx/background/cave.png", 640, 480},
     {"data/gfx/tiles/smallcastle.PNG", 560, 360},
     {"data/gfx/tiles/bigcastle.PNG", 560, 360},
@@ -157,7 +160,8 @@ const char* const TUNES[] = {
     "data/sfx/music/graxor1.mid",  "data/sfx/music/graxor2.mid",    "data/sfx/music/graxor3.mid",
     "data/sfx/music/reggae.mid",   "data/sfx/music/overland.mid",   "data/sfx/music/underground.mid",
     "data/sfx/music/castle.mid",   "data/sfx/music/sky.mid",        "data/sfx/music/desert.mid",
-    "data/sfx/music/night.mid",
+    "data/sfx/music/night.mid",    "data/sfx/music/lifts.mid",      "data/sfx/music/heights.mid",
+    "data/sfx/music/underworld.mid",
 };
 
 std::string firstBytes(const char* path, size_t n) {
