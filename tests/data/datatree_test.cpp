@@ -378,4 +378,130 @@ TEST_F(Audio, EveryTuneLoadsAsStandardMidi) {
   }
 }
 
+// What a standard MIDI file plays: every pitched note start, the tempo map and each track's end.
+struct MidiTune {
+  struct Note {
+    long tick;
+    int channel, key;
+    bool operator<(const Note& o) const {
+      return tick != o.tick ? tick < o.tick : channel != o.channel ? channel < o.channel : key < o.key;
+    }
+    bool operator==(const Note& o) const { return tick == o.tick && channel == o.channel && key == o.key; }
+  };
+  int division = 0;
+  std::vector<std::pair<long, long>> tempos;  // tick, microseconds per quarter
+  std::vector<Note> notes;
+  std::vector<long> trackEnds;
+
+  double seconds(long tick) const {
+    double total = 0;
+    long at = 0, perQuarter = 500000;
+    for (const auto& [where, value] : tempos) {
+      if (where >= tick) break;
+      total += double(where - at) * perQuarter / division / 1e6;
+      at = where;
+      perQuarter = value;
+    }
+    return total + double(tick - at) * perQuarter / division / 1e6;
+  }
+};
+
+bool readMidi(const std::string& path, MidiTune& tune, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t at = 0;
+  auto big = [&](int n) {
+    long v = 0;
+    for (int k = 0; k < n && at < b.size(); ++k) v = v << 8 | b[at++];
+    return v;
+  };
+  auto varLength = [&] {
+    long v = 0;
+    for (int k = 0; k < 4 && at < b.size(); ++k) {
+      const unsigned char c = b[at++];
+      v = v << 7 | (c & 0x7F);
+      if (!(c & 0x80)) break;
+    }
+    return v;
+  };
+  if (b.size() < 14 || std::string(b.begin(), b.begin() + 4) != "MThd") return error = "no MThd", false;
+  at = 10;
+  const long trackCount = big(2);
+  tune.division = static_cast<int>(big(2));
+  if (tune.division <= 0) return error = "no ticks per quarter", false;
+  for (long t = 0; t < trackCount; ++t) {
+    if (at + 8 > b.size() || std::string(b.begin() + at, b.begin() + at + 4) != "MTrk") return error = "no MTrk", false;
+    at += 4;
+    const size_t length = static_cast<size_t>(big(4));
+    const size_t end = at + length;
+    if (end > b.size()) return error = "a track runs past the file", false;
+    long tick = 0;
+    unsigned char status = 0;
+    while (at < end) {
+      tick += varLength();
+      if (b[at] & 0x80) status = b[at++];
+      if (status == 0xFF) {
+        const unsigned char type = b[at++];
+        const size_t metaLength = static_cast<size_t>(varLength());
+        if (type == 0x51 && metaLength == 3) tune.tempos.push_back({tick, long(b[at]) << 16 | long(b[at + 1]) << 8 | b[at + 2]});
+        at += metaLength;
+      } else if (status == 0xF0 || status == 0xF7) {
+        at += static_cast<size_t>(varLength());
+      } else {
+        const int kind = status >> 4;
+        const int data = (kind == 0xC || kind == 0xD) ? 1 : 2;
+        // Drums repeat every bar in any tune: only the pitched channels tell its length.
+        if (kind == 0x9 && b[at + 1] > 0 && (status & 0x0F) != 9) tune.notes.push_back({tick, status & 0x0F, b[at]});
+        at += static_cast<size_t>(data);
+      }
+    }
+    tune.trackEnds.push_back(tick);
+  }
+  std::sort(tune.tempos.begin(), tune.tempos.end());
+  std::sort(tune.notes.begin(), tune.notes.end());
+  return true;
+}
+
+// The shortest whole-bar shift after which the tune plays the same notes again: what a listener
+// hears as its loop, however long the file says it is.
+long repeatLength(const MidiTune& tune, long total) {
+  const long bar = 4L * tune.division;
+  for (long period = bar; period < total; period += bar) {
+    if (total % period) continue;
+    bool same = true;
+    for (size_t i = 0; i < tune.notes.size() && same; ++i) {
+      MidiTune::Note shifted = tune.notes[i];
+      shifted.tick = (shifted.tick + period) % total;
+      same = std::binary_search(tune.notes.begin(), tune.notes.end(), shifted);
+    }
+    if (same) return period;
+  }
+  return total;
+}
+
+// The boss, boss-beaten and ending tunes are short on purpose; every other tune plays under a
+// level or the menu for minutes.
+const char* const SHORT_TUNES[] = {"graxor1.mid", "graxor2.mid", "graxor3.mid", "reggae.mid", "ending.mid"};
+
+TEST_F(DataTree, EveryLevelTunePlaysAMinuteBeforeItRepeatsAndLoopsInTime) {
+  int checked = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator("data/sfx/music")) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".mid") continue;
+    SCOPED_TRACE(name);
+    MidiTune tune;
+    std::string error;
+    ASSERT_TRUE(readMidi(entry.path().string(), tune, error)) << error;
+    ASSERT_FALSE(tune.notes.empty());
+    const long total = *std::max_element(tune.trackEnds.begin(), tune.trackEnds.end());
+    // A track that stops early leaves a gap before the loop point; one that runs on shifts it.
+    for (long end : tune.trackEnds) EXPECT_EQ(end, total) << "a track ends off the loop point";
+    if (std::find(std::begin(SHORT_TUNES), std::end(SHORT_TUNES), name) != std::end(SHORT_TUNES)) continue;
+    ++checked;
+    EXPECT_GE(tune.seconds(repeatLength(tune, total)), 60.0)
+        << "repeats after " << tune.seconds(repeatLength(tune, total)) << " s (the file lasts " << tune.seconds(total) << " s)";
+  }
+  EXPECT_GT(checked, 0);
+}
+
 }  // namespace

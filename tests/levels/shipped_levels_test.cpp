@@ -166,7 +166,9 @@ TEST_P(ShippedLevels, ExitsAndRestartLeadToShippedLevels) {
   }
   EXPECT_TRUE(isShipped(level.restartPath)) << "restart " << level.restartPath;
   // A death in a level of the list starts that level again, not another one.
-  if (chainIndex(GetParam()) >= 0) EXPECT_EQ(level.restartPath, GetParam());
+  if (chainIndex(GetParam()) >= 0) {
+    EXPECT_EQ(level.restartPath, GetParam());
+  }
 }
 
 // The ending ends in the menu, which may load another level before the load that ran it goes
@@ -186,7 +188,9 @@ TEST_P(ShippedLevels, TheCastleStandsOnGroundAndLeadsOnAlongTheChain) {
   const std::string target = expectedCastleTarget(GetParam());
   if (target.empty()) {
     // A room or the demo may have a castle of its own; it must lead somewhere real.
-    if (level.castle.present) EXPECT_TRUE(isShipped(level.castle.nextPath)) << level.castle.nextPath;
+    if (level.castle.present) {
+      EXPECT_TRUE(isShipped(level.castle.nextPath)) << level.castle.nextPath;
+    }
   } else {
     ASSERT_TRUE(level.castle.present) << "a level of the chain needs its castle";
     EXPECT_EQ(level.castle.nextPath, target);
@@ -229,7 +233,9 @@ TEST(ShippedLevelFiles, EveryCompiledLevelHasItsSource) {
 TEST(ShippedLevelFiles, EveryRecordingPlaysAShippedLevelTowardsAShippedGoal) {
   for (const replay::Script& script : shippedRecordings()) {
     EXPECT_TRUE(isShipped(script.level)) << script.level;
-    if (!script.goalIsCastle) EXPECT_TRUE(isShipped(script.goalPath)) << script.goalPath;
+    if (!script.goalIsCastle) {
+      EXPECT_TRUE(isShipped(script.goalPath)) << script.goalPath;
+    }
   }
 }
 
@@ -250,9 +256,11 @@ TEST(ShippedLevelList, NamesEveryMainLevelInOrderWithTheEndingsTitles) {
     EXPECT_TRUE(listed.empty() || index > listed.back()) << path << " is out of order";
     listed.push_back(index);
   }
-  for (int i = EXTRAS; i < ENDING_LEVELS; ++i)
-    if (isShipped(ENDING_LEVEL_LIST[i].path))
+  for (int i = EXTRAS; i < ENDING_LEVELS; ++i) {
+    if (isShipped(ENDING_LEVEL_LIST[i].path)) {
       EXPECT_NE(std::find(listed.begin(), listed.end(), i), listed.end()) << ENDING_LEVEL_LIST[i].path << " is not listed";
+    }
+  }
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 //   replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut FRAMES]]
 //       looks for inputs that reach the goal and writes them as a script; --from keeps the
 //       keys of an earlier script (its first FRAMES frames) and searches on from there.
+//   replay GAMEDIR map LEVEL PNG [--scale N]
+//       draws the whole level (the rows and columns in use) into one picture at 1/N of its size
+//       (default 4): tiles, blocks, coins and objects where they begin, starts (S0..S4), pipe
+//       exits (E0..E4), the castle, hidden boxes and the reach of fire circles marked.
 //   replay GAMEDIR demo FRAMES --shots DIR [--every N] [--seed N]
 //       runs the menu's demo scene for FRAMES frames and saves screenshots; the seed decides,
 //       among other things, which way a power-up leaves its box.
@@ -30,6 +34,7 @@
 #include "frontend/menu.h"
 #include "level/level.h"
 #include "player/player.h"
+#include "levelmap.h"
 #include "replayscript.h"
 #include "search.h"
 #include "session.h"
@@ -47,6 +52,7 @@ void say(const std::string& line) {
 }
 
 constexpr int DEFAULT_SHOT_INTERVAL = 100;
+constexpr int DEFAULT_MAP_SCALE = 4;
 constexpr const char* MENU_LEVEL = "data/levels/menulevel";
 
 struct Options {
@@ -58,6 +64,7 @@ struct Options {
   std::string fromScript;  // search: go on from this script's keys
   int cut = 0;             // search: only its first frames
   bool inWindow = false;   // the game shows in a window instead of running headless
+  int scale = DEFAULT_MAP_SCALE;
 };
 
 bool readOptions(int argc, char** argv, int first, Options& options) {
@@ -74,6 +81,8 @@ bool readOptions(int argc, char** argv, int first, Options& options) {
       options.fromScript = fs::absolute(argv[++i]).string();
     else if (word == "--cut" && hasValue)
       options.cut = std::atoi(argv[++i]);
+    else if (word == "--scale" && hasValue)
+      options.scale = std::max(1, std::atoi(argv[++i]));
     else if (word == "--seed" && hasValue)
       options.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     else if (word.rfind("--", 0) == 0)
@@ -230,11 +239,34 @@ int runDemo(const Options& options) {
   return 0;
 }
 
+int drawMap(const Options& options) {
+  const std::string& path = options.arguments[0];
+  if (!fs::is_regular_file(path)) {
+    say(path + ": no such level (a path such as data/levels/1/main)");
+    return 1;
+  }
+  replay::Script script = scriptFor(options, path);
+  replay::cRun run(script);  // loads the level with a hero at start 0, as a play would
+  levelmap::tArea area;
+  SDL_Surface* map = levelmap::renderMap(options.scale, &area);
+  const bool saved = levelmap::savePng(map, options.arguments[1]);
+  if (map) SDL_FreeSurface(map);
+  if (!saved) {
+    say(options.arguments[1] + ": cannot write the map");
+    return 1;
+  }
+  say(options.arguments[1] + ": columns " + std::to_string(area.firstColumn) + " to " + std::to_string(area.lastColumn) +
+      ", rows " + std::to_string(area.firstRow) + " to " + std::to_string(area.lastRow) + ", 1/" +
+      std::to_string(options.scale) + " scale");
+  return 0;
+}
+
 int usage() {
   std::cerr << "usage: replay GAMEDIR play SCRIPT... [--shots DIR] [--every N]\n"
                "       replay GAMEDIR watch SCRIPT... [--shots DIR] [--every N]\n"
                "       replay GAMEDIR record LEVEL SCRIPT [--goal-exit PATH]\n"
                "       replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut N]]\n"
+               "       replay GAMEDIR map LEVEL PNG [--scale N]\n"
                "       replay GAMEDIR demo FRAMES --shots DIR [--every N] [--seed N]\n";
   return 2;
 }
@@ -255,10 +287,10 @@ int main(int argc, char** argv) {
   const bool windowed = mode == "watch" || mode == "record";
   if (playing)
     for (std::string& argument : options.arguments) argument = fs::absolute(argument).string();
-  if ((mode == "record" || mode == "search") && options.arguments.size() == 2)
+  if ((mode == "record" || mode == "search" || mode == "map") && options.arguments.size() == 2)
     options.arguments[1] = fs::absolute(options.arguments[1]).string();
   bool known = (playing && !options.arguments.empty()) ||
-               ((mode == "record" || mode == "search") && options.arguments.size() == 2) ||
+               ((mode == "record" || mode == "search" || mode == "map") && options.arguments.size() == 2) ||
                (mode == "demo" && options.arguments.size() == 1);
   if (!known) return usage();
   // The game logs every picture it loads: that goes to /dev/null, the results to the real output.
@@ -273,6 +305,7 @@ int main(int argc, char** argv) {
   int status = playing            ? playScripts(options)
                : mode == "record" ? recordScript(options)
                : mode == "search" ? searchScript(options)
+               : mode == "map"    ? drawMap(options)
                                   : runDemo(options);
   replay::stopGame();
   std::fclose(report);
