@@ -44,16 +44,6 @@ constexpr int MENU_ITEM_X = 200;
 constexpr int MENU_ITEM_Y[MENU_ITEMS] = {140, 80, 200, 260, 320, 380};
 constexpr int TITLE_X = 200;
 constexpr int TITLE_Y = 15;
-constexpr int LIST_BACK_X = 130;
-constexpr int LIST_BACK_Y = 40;
-constexpr int LIST_BAR_X = 150;
-constexpr int LIST_BAR_Y = 99;
-constexpr int LIST_BAR_W = 360;
-constexpr int LIST_BAR_H = 10;
-constexpr int LIST_TITLE_X = 170;
-constexpr int LIST_TITLE_Y = 100;
-constexpr int LIST_ROW = 12;
-constexpr Uint32 LIST_TITLE_COLOR = 0x00081FD0;
 
 constexpr int DEMO_HERO_FALL_LIMIT = 12;
 constexpr int GAME_HERO_FALL_LIMIT = 8;

@@ -28,6 +28,19 @@ constexpr int ARROW_LOWEST = 390;
 constexpr int ARROW_HIGHEST = 70;
 constexpr int ARROW_X = 160;
 
+// The level list: its back picture, the selection bar over row i at y LIST_BAR_Y + LIST_ROW * i,
+// and the titles in the 8x8 font.
+constexpr int LIST_BACK_X = 130;
+constexpr int LIST_BACK_Y = 40;
+constexpr int LIST_BAR_X = 150;
+constexpr int LIST_BAR_Y = 99;
+constexpr int LIST_BAR_W = 360;
+constexpr int LIST_BAR_H = 10;
+constexpr int LIST_TITLE_X = 170;
+constexpr int LIST_TITLE_Y = 100;
+constexpr int LIST_ROW = 12;
+constexpr Uint32 LIST_TITLE_COLOR = 0x00081FD0;
+
 // Loads the menu pictures, creates the demo hero and reads the level list (start-up).
 void initMenu();
 // Runs the menu until a game is started or continued; no key held in it carries into play.

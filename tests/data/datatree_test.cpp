@@ -13,9 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "frontend/ending.h"
+#include "frontend/menu.h"
 #include "harness.h"
+#include "levels/contrast.h"
 #include "shell/assets.h"
 #include "shell/gamestate.h"
+#include "shell/text.h"
 
 namespace fs = std::filesystem;
 
@@ -129,8 +133,11 @@ const ExpectedPicture FIXED_PICTURES[] = {
     {"data/gfx/background/forest.png", 640, 480},
     {"data/gfx/background/underworld.png", 640, 480},
     {"data/gfx/background/heights.png", 640, 480},
-    {"data/gfx/background/dusk.png", 640, 480},
+    {"data/gfx/background/bighills.png", 640, 480},
     {"data/gfx/background/cave.png", 640, 480},
+    {"data/gfx/background/pipeworks.png", 640, 480},
+    {"data/gfx/background/dusk.png", 640, 480},
+    {"data/gfx/background/deepcastle.png", 640, 480},
     {"data/gfx/tiles/smallcastle.PNG", 560, 360},
     {"data/gfx/tiles/bigcastle.PNG", 560, 360},
     {"data/gfx/menu/levellistback.png", ANY, ANY},
@@ -160,8 +167,8 @@ const char* const TUNES[] = {
     "data/sfx/music/graxor1.mid",  "data/sfx/music/graxor2.mid",    "data/sfx/music/graxor3.mid",
     "data/sfx/music/reggae.mid",   "data/sfx/music/overland.mid",   "data/sfx/music/underground.mid",
     "data/sfx/music/castle.mid",   "data/sfx/music/sky.mid",        "data/sfx/music/desert.mid",
-    "data/sfx/music/night.mid",    "data/sfx/music/lifts.mid",      "data/sfx/music/heights.mid",
-    "data/sfx/music/underworld.mid",
+    "data/sfx/music/night.mid",    "data/sfx/music/pipeworks.mid",  "data/sfx/music/deepcastle.mid",
+    "data/sfx/music/lifts.mid",    "data/sfx/music/heights.mid",    "data/sfx/music/underworld.mid",
 };
 
 std::string firstBytes(const char* path, size_t n) {
@@ -280,21 +287,90 @@ TEST_F(DataTree, CastlesHaveTheirPoleWhereTheFlagSlides) {
 }
 
 TEST_F(DataTree, LevelListBackHoldsTheSelectionBarAndTitles) {
-  // The back is drawn at (130, 40); the bar spans x 150 to 510 at y 99 + 12 i and the titles
-  // start at x 170. All 28 rows of a full list must lie on the light panel, not on the frame.
+  // Every row of the ending's full list lies on the light panel, from the bar's left end to the
+  // end of the bar or of the row's title, whichever reaches further; the dark blue titles read
+  // on it.
   SDL_Surface* back = loadPicture("data/gfx/menu/levellistback.png");
   ASSERT_NE(back, nullptr);
-  for (int row : {0, 27}) {
-    const int y = 99 + 12 * row - 40;
-    for (int x = 150 - 130 - 2; x < 510 - 130 + 2; ++x) {
-      ASSERT_LT(x, back->w);
-      ASSERT_LT(y + 10, back->h);
-      Uint8 r, g, b;
-      SDL_GetRGB(pixelAt(back, x, y), back->format, &r, &g, &b);
-      EXPECT_GT(r + g + b, 3 * 200) << "frame under the bar at x " << x + 130 << ", row " << row;
-    }
+  for (int row = 0; row < ENDING_LEVELS; ++row) {
+    const int titleEnd = LIST_TITLE_X + GLYPH_SIZE * static_cast<int>(std::strlen(ENDING_LEVEL_LIST[row].title));
+    const int right = std::max(LIST_BAR_X + LIST_BAR_W, titleEnd);
+    for (int y = LIST_BAR_Y + LIST_ROW * row; y < LIST_BAR_Y + LIST_ROW * row + LIST_BAR_H; y += 3)
+      for (int x = LIST_BAR_X - 2; x < right + 2; ++x) {
+        ASSERT_LT(x - LIST_BACK_X, back->w) << "row " << row << " reaches x " << right;
+        ASSERT_LT(y - LIST_BACK_Y, back->h) << "row " << row;
+        Uint8 r, g, b;
+        SDL_GetRGB(pixelAt(back, x - LIST_BACK_X, y - LIST_BACK_Y), back->format, &r, &g, &b);
+        EXPECT_GT(r + g + b, 3 * 200) << "frame under row " << row << " at x " << x;
+        const Colour panel = {double(r), double(g), double(b)};
+        EXPECT_GE(contrastRatio(inkOver(LIST_TITLE_COLOR, panel), panel), READABLE_CONTRAST)
+            << "title of row " << row << " at x " << x;
+      }
   }
   SDL_FreeSurface(back);
+}
+
+// A plate of its own colour would look chosen: only the arrow shows the choice, so every item
+// picture has the same face beside its lettering.
+TEST_F(DataTree, MenuPlatesShareOneLook) {
+  const char* plates[] = {"data/gfx/menu/newgame.png", "data/gfx/menu/levellist.png", "data/gfx/menu/load.png",
+                          "data/gfx/menu/bloody.png",  "data/gfx/menu/bloodn.png",    "data/gfx/menu/soundn.png",
+                          "data/gfx/menu/soundy.png",  "data/gfx/menu/allsoundy.png", "data/gfx/menu/exit.png"};
+  const int spots[][2] = {{3, 23}, {12, 10}, {12, 23}, {12, 36}, {120, 4}, {120, 42}, {228, 23}};
+  SDL_Surface* first = loadPicture(plates[0]);
+  ASSERT_NE(first, nullptr);
+  for (const char* path : plates) {
+    SDL_Surface* plate = loadPicture(path);
+    ASSERT_NE(plate, nullptr) << path;
+    ASSERT_EQ(plate->w, first->w) << path;
+    ASSERT_EQ(plate->h, first->h) << path;
+    for (const auto& spot : spots) {
+      Uint8 r, g, b, r0, g0, b0;
+      SDL_GetRGB(pixelAt(plate, spot[0], spot[1]), plate->format, &r, &g, &b);
+      SDL_GetRGB(pixelAt(first, spot[0], spot[1]), first->format, &r0, &g0, &b0);
+      EXPECT_TRUE(r == r0 && g == g0 && b == b0) << path << " differs from " << plates[0] << " at " << spot[0] << ", " << spot[1];
+    }
+    SDL_FreeSurface(plate);
+  }
+  SDL_FreeSurface(first);
+}
+
+// A level's lowest floor lies on its bottom two rows, at screen y 400 when the camera rests on
+// the level's bottom: a pit there shows the background below that line. It must read as depth,
+// dark and darker downwards, in no colour of ground or scenery. Every background is checked,
+// found from the folder.
+TEST_F(DataTree, BackgroundsAreDarkBelowTheFloorLine) {
+  constexpr int FLOOR_LINE = 400;
+  constexpr double PIT_LUMINANCE = 0.03;  // about a grey of 48: no tile of the game is that dark
+  int backgrounds = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator("data/gfx/background")) {
+    SDL_Surface* picture = loadPicture(entry.path().c_str());
+    ASSERT_NE(picture, nullptr) << entry.path();
+    if (picture->w < 640 || picture->h != 480) {  // scenery bushes and clouds
+      SDL_FreeSurface(picture);
+      continue;
+    }
+    ++backgrounds;
+    auto luminanceAt = [&](int x, int y) {
+      Uint8 r, g, b;
+      SDL_GetRGB(pixelAt(picture, x, y), picture->format, &r, &g, &b);
+      return relativeLuminance({double(r), double(g), double(b)});
+    };
+    double brightest = 0, top = 0, bottom = 0;
+    int bx = 0, by = 0;
+    for (int y = FLOOR_LINE; y < picture->h; ++y)
+      for (int x = 0; x < picture->w; ++x) {
+        const double l = luminanceAt(x, y);
+        if (l > brightest) brightest = l, bx = x, by = y;
+        if (y == FLOOR_LINE) top += l;
+        if (y == picture->h - 1) bottom += l;
+      }
+    EXPECT_LE(brightest, PIT_LUMINANCE) << entry.path() << ": a pit shows a light pixel at " << bx << ", " << by
+                                         << " (luminance " << brightest << "); paint its bottom with a pit layer";
+    EXPECT_LT(bottom, top) << entry.path() << ": a pit grows no darker with depth";
+    SDL_FreeSurface(picture);
+  }
+  EXPECT_GE(backgrounds, 10);
 }
 
 TEST_F(DataTree, TheTileSetHasEveryListedTile) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "contrast.h"
 #include "enemies/mumpel.h"
 #include "enemies/mumpelbig.h"
 #include "enemies/spiny.h"
@@ -16,6 +17,7 @@
 #include "harness.h"
 #include "level/level.h"
 #include "replayscript.h"
+#include "shell/frame.h"
 #include "shell/gamestate.h"
 
 namespace {
@@ -211,6 +213,32 @@ TEST_P(ShippedLevels, IsCompiledAndHasARecordingToItsGoal) {
   for (const replay::Script& script : shippedRecordings())
     recorded = recorded || (script.level == GetParam() && script.goalIsCastle == toTheCastle);
   EXPECT_TRUE(recorded) << "no recording of " << GetParam() << (toTheCastle ? " to its castle" : " to an exit pipe");
+}
+
+// The HUD line is drawn over the level's first frame at every start: the picture behind it
+// (fill colour, background, tiles) must leave its cyan readable. The camera keeps its place
+// from the level before until the hero leaves its margins, so the first frame is checked with
+// the camera coming from the top left and from the bottom right of the level.
+TEST_P(ShippedLevels, TheHudLineReadsAtEveryStart) {
+  const struct {
+    const char* from;
+    int scrollX, scrollY;
+  } cameras[] = {{"the top left", 0, 0}, {"the bottom right", LEVEL_WIDTH, LEVEL_HEIGHT}};
+  for (int start = 0; start < START_ENTRIES; ++start)
+    for (const auto& camera : cameras) {
+      GameState.scrollX = camera.scrollX;
+      GameState.scrollY = camera.scrollY;
+      captureStdout([&] { level.create(loaded.c_str(), start); });
+      releaseAllKeys();
+      runFrame();
+      SDL_FillRect(GameState.screen, nullptr, level.bgColor);
+      level.drawBackground();
+      level.drawTiles();
+      const HudContrast lowest = lowestHudContrast(GameState.screen);
+      EXPECT_GE(lowest.ratio, READABLE_CONTRAST)
+          << GetParam() << " at start " << start << " (camera from " << camera.from << "): the HUD reads at only "
+          << lowest.ratio << ":1 over the pixel at (" << lowest.x << ", " << lowest.y << ")";
+    }
 }
 
 std::string shippedLevelName(const ::testing::TestParamInfo<std::string>& level) {

@@ -1,5 +1,6 @@
 #include "scenepainter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "random.h"
@@ -9,6 +10,10 @@ namespace {
 constexpr int HW = SCREEN_PIXELS_W / 2;
 constexpr int HH = SCREEN_PIXELS_H / 2;
 constexpr float TAU = 6.2831853f;
+// Stars keep below the HUD line (screen y 20 to 40), where a bright dot would swallow a letter.
+constexpr int STARS_TOP = 24;
+// Where a level's lowest floor lies when the camera rests on the level's bottom (screen y 400).
+constexpr int FLOOR_LINE = 200;
 
 Rgb colourAt(cSourceFile& file, const std::vector<std::string>& t, size_t i) {
   return {static_cast<uint8_t>(numberToken(file, t, i)), static_cast<uint8_t>(numberToken(file, t, i + 1)),
@@ -17,12 +22,44 @@ Rgb colourAt(cSourceFile& file, const std::vector<std::string>& t, size_t i) {
 
 int wrapX(int x) { return ((x % HW) + HW) % HW; }
 
-// Fills every column from a height profile down to the bottom, with a lighter crest line.
-void fillProfile(cCanvas& c, const std::vector<float>& top, Rgb colour, int bottom = HH) {
+// Fills every column from a height profile down to the bottom. The slopes that face the light
+// are lit and the others shaded, and each layer darkens below its crest, so hills have volume.
+void fillProfile(cCanvas& c, const std::vector<float>& top, Rgb colour, bool lightFromLeft, int bottom = HH) {
   for (int x = 0; x < HW; ++x) {
+    float slope = top[wrapX(x + 1)] - top[wrapX(x - 1)];  // positive where the ground falls to the right
+    float facing = std::clamp((lightFromLeft ? -slope : slope) * 0.6f, -1.0f, 1.0f);
+    float light = 1.0f + 0.14f * facing;
     int y0 = static_cast<int>(std::lround(top[x]));
-    for (int y = std::max(y0, 0); y < bottom; ++y) c.set(x, y, colour);
-    c.set(x, y0, shadeRgb(colour, 1.25f));
+    for (int y = std::max(y0, 0); y < bottom; ++y) {
+      float depth = std::min((y - y0) / 50.0f, 1.0f);
+      c.set(x, y, shadeRgb(colour, light * (1.0f - 0.22f * depth)));
+    }
+    if (y0 >= 0 && y0 < bottom) c.set(x, y0, shadeRgb(colour, facing > -0.2f ? 1.25f : 0.9f));
+  }
+}
+
+// A round-crowned tree standing on (x, base), lit from one side.
+void tree(cCanvas& c, int x, int base, int height, Rgb leaf, bool lightFromLeft) {
+  Rgb bark = shadeRgb(mixRgb(leaf, {90, 60, 40}, 0.7f), 0.8f);
+  c.fillRect(x, base - height / 2, 2, height / 2 + 1, bark);
+  float radius = height * 0.32f, cy = base - height + radius;
+  float side = lightFromLeft ? -1.0f : 1.0f;
+  c.fillCircle(x + 1, cy, radius + 0.8f, shadeRgb(leaf, 0.6f));
+  c.fillCircle(x + 1, cy, radius, shadeRgb(leaf, 0.85f));
+  c.fillCircle(x + 1 + side * radius * 0.3f, cy - radius * 0.3f, radius * 0.6f, leaf);
+  c.fillCircle(x + 1 + side * radius * 0.45f, cy - radius * 0.45f, radius * 0.25f, shadeRgb(leaf, 1.2f));
+}
+
+// A pine: stacked triangles, the side towards the light brighter.
+void pine(cCanvas& c, int x, int base, int height, Rgb needle, bool lightFromLeft) {
+  c.fillRect(x, base - 3, 1, 4, shadeRgb(mixRgb(needle, {90, 60, 40}, 0.7f), 0.7f));
+  for (int y = 0; y < height - 2; ++y) {
+    int row = base - 3 - y;
+    int half = ((height - 2 - y) % 5 + (height - 2 - y) / 2) / 2 + 1;
+    for (int dx = -half; dx <= half; ++dx) {
+      bool lit = lightFromLeft ? dx < 0 : dx > 0;
+      c.set(wrapX(x + dx), row, shadeRgb(needle, lit ? 1.12f : 0.8f));
+    }
   }
 }
 
@@ -54,6 +91,7 @@ void wall(cCanvas& c, cRandom& r, int top, Rgb stone, Rgb mortar) {
   // Arched windows with a warm glow, spaced to repeat cleanly.
   for (int k = 0; k < 4; ++k) {
     int x = 30 + k * 80, y = top + 40;
+    if (y + 40 > FLOOR_LINE) break;  // a wall near the floor shows no window
     c.fillRect(x - 1, y - 1, 18, 42, shadeRgb(mortar, 0.6f));
     c.fillEllipse(x + 8, y, 9, 9, shadeRgb(mortar, 0.6f));
     c.gradient(x + 1, y, 14, 40, {90, 40, 30}, {200, 90, 40});
@@ -89,7 +127,7 @@ void rocks(cCanvas& c, cRandom& r, int ceiling, int floor, Rgb rock) {
     for (int y = 0; y <= u; ++y) c.set(x, y, shadeRgb(rock, 0.8f + 0.2f * y / std::max(u, 1)));
     c.set(x, u, shadeRgb(rock, 0.6f));
   }
-  fillProfile(c, down, rock);
+  fillProfile(c, down, rock, false);
 }
 
 }  // namespace
@@ -114,6 +152,7 @@ void cScenePainter::readBackground(cSourceFile& file, const std::string& path) {
   cCanvas half(HW, HH, {0, 0, 0});
   std::vector<std::string> t;
   int index = 0;
+  lightFromLeft = false;
   while (file.nextTokens(t)) {
     if (t[0] == "end") {
       cCanvas full(SCREEN_PIXELS_W, SCREEN_PIXELS_H);
@@ -139,7 +178,7 @@ bool cScenePainter::paintLayer(cSourceFile& file, const std::vector<std::string>
   } else if (kind == "stars" && t.size() >= 5) {
     Rgb col = colourAt(file, t, 2);
     for (int i = 0; i < num(1); ++i) {
-      int x = r.below(HW), y = r.below(HH * 2 / 3);
+      int x = r.below(HW), y = STARS_TOP + r.below(HH * 2 / 3 - STARS_TOP);
       c.set(x, y, r.below(4) ? shadeRgb(col, 0.7f) : col);
       if (r.below(9) == 0) {
         c.set(x + 1, y, shadeRgb(col, 0.6f));
@@ -158,7 +197,7 @@ bool cScenePainter::paintLayer(cSourceFile& file, const std::vector<std::string>
       float a = x * TAU / HW;
       top[x] = num(1) - num(2) * (0.65f * std::sin(cycles * a + phase) + 0.35f * std::sin(2 * cycles * a + 2 * phase + 1));
     }
-    fillProfile(c, top, colourAt(file, t, 4));
+    fillProfile(c, top, colourAt(file, t, 4), lightFromLeft);
   } else if (kind == "peaks" && t.size() >= 7) {
     std::vector<float> top(HW, 1e9f);
     int count = std::max(1, static_cast<int>(num(3)));
@@ -170,18 +209,14 @@ bool cScenePainter::paintLayer(cSourceFile& file, const std::vector<std::string>
         top[x] = std::min(top[x], num(1) - height + dx * 0.9f);
       }
     }
-    Rgb col = colourAt(file, t, 4);
-    fillProfile(c, top, col);
-    for (int x = 0; x < HW; ++x)  // a shaded side on each slope
-      if (x > 0 && top[x] > top[x - 1])
-        for (int y = static_cast<int>(top[x]) + 1; y < static_cast<int>(top[x]) + 6; ++y) c.set(x, y, shadeRgb(col, 0.85f));
+    fillProfile(c, top, colourAt(file, t, 4), lightFromLeft);
   } else if (kind == "dunes" && t.size() >= 6) {
     std::vector<float> top(HW);
     for (int x = 0; x < HW; ++x) {
       float a = x * TAU / HW;
       top[x] = num(1) - num(2) * (0.6f * std::sin(2 * a + 0.7f) + 0.4f * std::sin(3 * a + 2.1f));
     }
-    fillProfile(c, top, colourAt(file, t, 3));
+    fillProfile(c, top, colourAt(file, t, 3), lightFromLeft);
   } else if (kind == "pyramids" && t.size() >= 6) {
     Rgb col = colourAt(file, t, 3);
     int count = static_cast<int>(num(2));
@@ -195,6 +230,44 @@ bool cScenePainter::paintLayer(cSourceFile& file, const std::vector<std::string>
     wall(c, r, static_cast<int>(num(1)), colourAt(file, t, 2), colourAt(file, t, 5));
   } else if (kind == "rocks" && t.size() >= 6) {
     rocks(c, r, static_cast<int>(num(1)), static_cast<int>(num(2)), colourAt(file, t, 3));
+  } else if (kind == "light" && t.size() >= 2) {
+    lightFromLeft = t[1] == "left";
+  } else if ((kind == "trees" || kind == "pines") && t.size() >= 6) {
+    int base = static_cast<int>(num(1)), count = std::max(1, static_cast<int>(num(2)));
+    Rgb col = colourAt(file, t, 3);
+    for (int k = 0; k < count; ++k) {
+      int x = k * HW / count + r.below(std::max(HW / count / 2, 1)), height = 9 + r.below(9);
+      int y = base + r.below(4);
+      for (int shift : {-HW, 0, HW}) {
+        if (kind == "trees") tree(c, x + shift, y, height, col, lightFromLeft);
+        else pine(c, x + shift, y, height + 4, col, lightFromLeft);
+      }
+    }
+  } else if (kind == "shade" && t.size() >= 7) {
+    // The HUD line reads over the top rows: they sink into the shade, then the picture returns.
+    int full = static_cast<int>(num(1)), fade = std::max(1, static_cast<int>(num(2)));
+    float amount = num(3) / 100.0f;
+    Rgb col = colourAt(file, t, 4);
+    for (int y = 0; y < std::min(full + fade, HH); ++y) {
+      float k = y <= full ? 1.0f : 1.0f - (y - full) / float(fade);
+      k = k * k * (3 - 2 * k);
+      for (int x = 0; x < HW; ++x) c.set(x, y, mixRgb(c.get(x, y), col, amount * k));
+    }
+  } else if (kind == "pit" && t.size() >= 5) {
+    // Below the floor line only a pit shows the picture: it sinks into the dark with depth.
+    int y0 = static_cast<int>(num(1));
+    Rgb col = colourAt(file, t, 2);
+    for (int y = std::max(y0, 0); y < HH; ++y) {
+      float k = (y - y0) / float(std::max(HH - 1 - y0, 1));
+      c.fillRect(0, y, HW, 1, shadeRgb(col, 1.0f - 0.7f * std::sqrt(k)));
+    }
+    // Faint ledges of the far wall, fewer and dimmer as they go down.
+    for (int k = 0; k < 3; ++k) {
+      int y = y0 + 6 + k * 9;
+      if (y >= HH) break;
+      for (int x = 0; x < HW; ++x)
+        if ((x * 13 + k * 71) % 97 < 60 - k * 15) c.set(x, y, shadeRgb(c.get(x, y), 1.25f - 0.06f * k));
+    }
   } else if (kind == "ground" && t.size() >= 8) {
     int y = static_cast<int>(num(1));
     c.fillRect(0, y, HW, HH - y, colourAt(file, t, 5));

@@ -11,6 +11,11 @@
 //   replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut FRAMES]]
 //       looks for inputs that reach the goal and writes them as a script; --from keeps the
 //       keys of an earlier script (its first FRAMES frames) and searches on from there.
+//   replay GAMEDIR drive LEVEL PLAN SCRIPT [--goal-exit PATH] [--seed N]
+//       plays a plan of moves tied to the hero's place and writes the keys it held as a script;
+//       a plan is lines of: hold KEYS | wait N | press KEYS N (with the held keys) |
+//       until x|y >=|<= N | land (until he stands) | show (prints where he is). Prints where
+//       the run ended.
 //   replay GAMEDIR map LEVEL PNG [--scale N]
 //       draws the whole level (the rows and columns in use) into one picture at 1/N of its size
 //       (default 4): tiles, blocks, coins and objects where they begin, starts (S0..S4), pipe
@@ -239,6 +244,92 @@ int runDemo(const Options& options) {
   return 0;
 }
 
+constexpr int PLAN_STEP_LIMIT = 3000;  // frames one "until" or "land" may take
+
+// Where the hero was before the last frame of a drive: a death puts him back at the start.
+struct tLastPlace {
+  int x = 0, y = 0;
+} lastPlace;
+
+// One plan line played on the run; false with a reason when the line is not understood or its
+// condition never comes true.
+bool drivePlanLine(replay::cRun& run, replay::Script& script, unsigned& held, const std::string& line,
+                   std::string& error) {
+  std::istringstream words(line);
+  std::string verb;
+  if (!(words >> verb) || verb[0] == '#') return true;
+  const auto play = [&](unsigned keys) {
+    lastPlace = {int(run.outcome().heroX), int(run.outcome().heroY)};
+    run.step(keys);
+    script.append(keys);
+  };
+  std::string keys, axis, relation;
+  int count = 0;
+  unsigned extra = 0;
+  if (verb == "show") {
+    say("  frame " + std::to_string(run.outcome().frames) + ": hero at x " + std::to_string(int(run.outcome().heroX)) +
+        ", y " + std::to_string(int(run.outcome().heroY)) + (run.outcome().standing ? ", standing" : ""));
+    return true;
+  }
+  if (verb == "hold" && words >> keys && replay::parseKeys(keys, held)) return true;
+  if (verb == "wait" && words >> count) {
+    for (int i = 0; i < count && !run.outcome().over; ++i) play(held);
+    return true;
+  }
+  if (verb == "press" && words >> keys >> count && replay::parseKeys(keys, extra)) {
+    for (int i = 0; i < count && !run.outcome().over; ++i) play(held | extra);
+    return true;
+  }
+  if (verb == "land") {
+    for (int i = 0; i < PLAN_STEP_LIMIT && !run.outcome().over; ++i) {
+      play(held);
+      if (run.outcome().standing) return true;
+    }
+    error = "he never lands";
+    return run.outcome().over;
+  }
+  if (verb == "until" && words >> axis >> relation >> count && (axis == "x" || axis == "y") &&
+      (relation == ">=" || relation == "<=")) {
+    const auto there = [&] {
+      const float at = axis == "x" ? run.outcome().heroX : run.outcome().heroY;
+      return relation == ">=" ? at >= static_cast<float>(count) : at <= static_cast<float>(count);
+    };
+    for (int i = 0; i < PLAN_STEP_LIMIT && !run.outcome().over && !there(); ++i) play(held);
+    if (!there() && !run.outcome().over) error = "never got there";
+    return there() || run.outcome().over;
+  }
+  error = "not understood";
+  return false;
+}
+
+int drivePlan(const Options& options) {
+  std::string plan;
+  if (!readText(options.arguments[1], plan)) {
+    say(options.arguments[1] + ": cannot read the plan");
+    return 1;
+  }
+  replay::Script script = scriptFor(options, options.arguments[0]);
+  replay::cRun run(script);
+  unsigned held = 0;
+  std::istringstream lines(plan);
+  int number = 0;
+  for (std::string line; std::getline(lines, line) && !run.outcome().over;) {
+    ++number;
+    std::string error;
+    if (!drivePlanLine(run, script, held, line, error)) {
+      say(options.arguments[1] + ":" + std::to_string(number) + ": " + error + " (hero at x " +
+          std::to_string(int(run.outcome().heroX)) + ", y " + std::to_string(int(run.outcome().heroY)) + ", frame " +
+          std::to_string(run.outcome().frames) + ")");
+      break;
+    }
+  }
+  writeText(options.arguments[2], replay::writeScript(script));
+  say(options.arguments[2] + ": " + describe(script, run.outcome()) +
+      (run.outcome().died ? " (last seen at x " + std::to_string(lastPlace.x) + ", y " + std::to_string(lastPlace.y) + ")"
+                          : ""));
+  return run.outcome().reached ? 0 : 1;
+}
+
 int drawMap(const Options& options) {
   const std::string& path = options.arguments[0];
   if (!fs::is_regular_file(path)) {
@@ -266,6 +357,7 @@ int usage() {
                "       replay GAMEDIR watch SCRIPT... [--shots DIR] [--every N]\n"
                "       replay GAMEDIR record LEVEL SCRIPT [--goal-exit PATH]\n"
                "       replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut N]]\n"
+               "       replay GAMEDIR drive LEVEL PLAN SCRIPT [--goal-exit PATH] [--seed N]\n"
                "       replay GAMEDIR map LEVEL PNG [--scale N]\n"
                "       replay GAMEDIR demo FRAMES --shots DIR [--every N] [--seed N]\n";
   return 2;
@@ -289,7 +381,9 @@ int main(int argc, char** argv) {
     for (std::string& argument : options.arguments) argument = fs::absolute(argument).string();
   if ((mode == "record" || mode == "search" || mode == "map") && options.arguments.size() == 2)
     options.arguments[1] = fs::absolute(options.arguments[1]).string();
-  bool known = (playing && !options.arguments.empty()) ||
+  if (mode == "drive" && options.arguments.size() == 3)
+    for (size_t i = 1; i < 3; ++i) options.arguments[i] = fs::absolute(options.arguments[i]).string();
+  bool known = (playing && !options.arguments.empty()) || (mode == "drive" && options.arguments.size() == 3) ||
                ((mode == "record" || mode == "search" || mode == "map") && options.arguments.size() == 2) ||
                (mode == "demo" && options.arguments.size() == 1);
   if (!known) return usage();
@@ -306,6 +400,7 @@ int main(int argc, char** argv) {
                : mode == "record" ? recordScript(options)
                : mode == "search" ? searchScript(options)
                : mode == "map"    ? drawMap(options)
+               : mode == "drive"  ? drivePlan(options)
                                   : runDemo(options);
   replay::stopGame();
   std::fclose(report);
