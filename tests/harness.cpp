@@ -95,6 +95,31 @@ void pushKeyDown(int key) {
   SDL_PushEvent(&event);
 }
 
+bool eventQueueEmpty() {
+  SDL_Event peeked;
+  return SDL_PeepEvents(&peeked, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) <= 0;
+}
+
+namespace {
+std::function<void()> idlePlayer;
+void callIdlePlayer() {
+  if (idlePlayer) idlePlayer();
+}
+}  // namespace
+
+ScopedIdlePlayer::ScopedIdlePlayer(std::function<void()> play) {
+  idlePlayer = std::move(play);
+  clockSetIdleHook(callIdlePlayer);
+}
+
+ScopedIdlePlayer::~ScopedIdlePlayer() {
+  clockSetIdleHook(nullptr);
+  idlePlayer = nullptr;
+  SDL_Event drained;
+  while (SDL_PollEvent(&drained)) {
+  }
+}
+
 void screenPixel(int x, int y, Uint8* r, Uint8* g, Uint8* b) {
   SDL_Surface* s = GameState.screen;
   SDL_LockSurface(s);

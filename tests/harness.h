@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 
 // Path of the built game tree (build/game), where the generated data lives.
@@ -40,6 +41,15 @@ void holdKey(int key, bool held = true);
 void releaseAllKeys();
 // Pushes a key-down event for key.
 void pushKeyDown(int key);
+// True when no event waits in SDL's queue.
+bool eventQueueEmpty();
+// While alive, the virtual clock calls the function at every delay and poll step, so a test can
+// play the player inside the game's own waiting loops (ending, menu, message box).
+class ScopedIdlePlayer {
+ public:
+  explicit ScopedIdlePlayer(std::function<void()> play);
+  ~ScopedIdlePlayer();
+};
 // Reads the screen pixel at (x, y) as r, g, b.
 void screenPixel(int x, int y, Uint8* r, Uint8* g, Uint8* b);
 // Captures standard output written while fn runs.

@@ -23,6 +23,9 @@ cEnemy::cEnemy(int startX, int startY) : x(startX), y(startY) {}
 
 void cEnemy::update() {
   if (removed) return;
+  // A hurt hero may die at the castle, whose next level deletes this enemy: nothing of it is
+  // touched after such a call.
+  const unsigned loads = GameState.levelLoads;
   if (deathTimer > 0) {
     if (++deathTimer >= ENEMY_SQUASHED_FRAMES) removed = true;
   } else {
@@ -32,11 +35,13 @@ void cEnemy::update() {
       if (rect.y >= GameState.screenH) removed = true;
     } else if (heroStomps()) {
       onStomp();
+      if (levelReplacedSince(loads)) return;
     }
     if (wallLeft || wallRight) speed = -speed;
     fall();
     x += speed;
     act();
+    if (levelReplacedSince(loads)) return;
     bounceOffShells();
     animate();
   }

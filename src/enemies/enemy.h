@@ -83,9 +83,3 @@ class cEnemy {
   void bounceOffShells();
 };
 
-// Updates every enemy of a list in list order; entries appended meanwhile wait for the next frame.
-template <class List>
-void updateEnemies(List& list) {
-  const int count = list.count;
-  for (int i = 0; i < count; ++i) list.items[i]->update();
-}

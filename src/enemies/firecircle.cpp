@@ -31,11 +31,15 @@ void cFireCircle::update() {
   stepX = static_cast<float>(std::sin(radians) * FIRE_CIRCLE_SPACING);
   stepY = static_cast<float>(std::cos(radians) * FIRE_CIRCLE_SPACING);
   SDL_Surface* picture = GameState.fireballs[0]->pictures[static_cast<int>(animPhase)];
+  const unsigned loads = GameState.levelLoads;
   for (int i = 0; i < ballCount; ++i) {
     rect.x = static_cast<Sint16>(static_cast<int>(i * stepX + (centerX - GameState.scrollX)));
     rect.y = static_cast<Sint16>(static_cast<int>(i * stepY + (centerY - GameState.scrollY)));
     drawPicture(picture, &rect);
-    if (rectsOverlap(GameState.hero->rect, rect)) hitHero();
+    if (!rectsOverlap(GameState.hero->rect, rect)) continue;
+    hitHero();
+    // The hero's death drew the castle, which loaded the next level and deleted this circle.
+    if (levelReplacedSince(loads)) return;
   }
   angle += FIRE_CIRCLE_TURN;
   if (angle >= 360.0f) angle = 0.0f;

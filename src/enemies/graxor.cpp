@@ -126,7 +126,8 @@ void cGraxor::throwHammers() {
 void cGraxor::moveHammers() {
   SDL_Rect& r = GameState.drawRect;
   SDL_Surface* picture = hammerPictures[static_cast<int>(animPhase) % HAMMER_PICTURES];
-  for (int i = 0; i < hammerCount; ++i) {
+  const unsigned loads = GameState.levelLoads;
+  for (int i = 0; i < hammerCount && !levelReplacedSince(loads); ++i) {
     tHammer& hammer = hammers[i];
     if (hammer.vy < HAMMER_MAX_FALL) hammer.vy += HAMMER_GRAVITY;
     hammer.x += hammer.vx;
@@ -189,17 +190,21 @@ void cGraxor::collapse() {
   collapsing = false;
 }
 
+// Each hit on the hero may end in the next level (a death at the castle), which deletes the boss.
 void cGraxor::update() {
+  const unsigned loads = GameState.levelLoads;
   moveFire();
-  if (!awake()) return;
+  if (levelReplacedSince(loads) || !awake()) return;
   launchFire();
   fallAndWander();
   if (hammerCount > 0) {
     throwHammers();
     moveHammers();
+    if (levelReplacedSince(loads)) return;
   }
   jump();
   draw();
+  if (levelReplacedSince(loads)) return;
   checkAxe();
   collapse();
 }

@@ -26,7 +26,11 @@ void cKillerBlume::moveOut() {
   if (cycle >= KILLER_BLUME_DOWN) cycle = -KILLER_BLUME_HIDE;
   // Drawn where the frame began, before this frame's move.
   drawPicture(GameState.killerBlumePictures[static_cast<int>(animPhase) % KILLER_BLUME_PICTURES], &rect);
+  const unsigned loads = GameState.levelLoads;
   if (rectsOverlap(GameState.hero->rect, rect)) hitHero();
+  // Back in the pipe: parked out of the fireballs' and the star's reach for the rest of the frame
+  // (unless the hit ended in another level, which deleted this plant).
+  if (cycle < 0 && !levelReplacedSince(loads)) rect.x = KILLER_BLUME_PARKED_X;
 }
 
 // The watch zone reaches from 40 pixels left of the plant to 80 right of its left edge,

@@ -101,9 +101,20 @@ bool writeEndingLevelList() {
 }
 
 void playEnding() {
-  writeEndingLevelList();
-  playMusic(ENDING_MUSIC);
-  for (int number = 1; number <= OUTRO_PICTURES; ++number) showOutroPicture(number);
-  loadLevelList();
-  runMenu();
+  // Met again while the ending's own menu loads a level (a save that leads into the end level):
+  // the running ending plays once more when its menu is left, rather than nest inside itself.
+  if (GameState.endingRunning) {
+    GameState.endingAgain = true;
+    return;
+  }
+  GameState.endingRunning = true;
+  do {
+    GameState.endingAgain = false;
+    writeEndingLevelList();
+    playMusic(ENDING_MUSIC);
+    for (int number = 1; number <= OUTRO_PICTURES; ++number) showOutroPicture(number);
+    loadLevelList();
+    runMenu();
+  } while (GameState.endingAgain);
+  GameState.endingRunning = false;
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "enemies/cannon.h"
+#include "enemies/firecircle.h"
 #include "enemies/mumpel.h"
 #include "enemies/spiny.h"
 #include "enemies/turtle.h"
@@ -205,10 +207,12 @@ void runDemo() {
   level->drawBackground();
   for (cItem* item : GameState.items) item->update();
   level->drawTiles();
-  updateEnemies(GameState.mumpels);
-  updateEnemies(GameState.turtles);
-  updateEnemies(GameState.turtleFlies);
-  updateEnemies(GameState.spinies);
+  updateEach(GameState.mumpels);
+  updateEach(GameState.turtles);
+  updateEach(GameState.turtleFlies);
+  updateEach(GameState.spinies);
+  updateEach(GameState.fireCircles);
+  updateEach(GameState.cannons);
   GameState.debris->draw();
   drawBump();
   GameState.hero->draw();
@@ -288,8 +292,10 @@ void useGameKeys() {
   if (GameState.gameKeysSet) return;
   const int x = static_cast<int>(GameState.hero->x);
   const int y = static_cast<int>(GameState.hero->y);
+  // The demo hero is kept, only his pictures go: the menu can be reached from inside his own
+  // update (a demo pipe into the end level), which still runs on him when the menu returns.
   GameState.hero->freePictures();
-  delete GameState.hero;
+  GameState.demoHero = GameState.hero;
   GameState.hero = new cPlayer(SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_LCTRL, SDLK_SPACE, GAME_HERO_FALL_LIMIT);
   GameState.hero->x = static_cast<float>(x);
   GameState.hero->y = static_cast<float>(y);

@@ -1,5 +1,7 @@
 #include "frontend/transition.h"
 
+#include "enemies/cannon.h"
+#include "enemies/firecircle.h"
 #include "enemies/mumpel.h"
 #include "enemies/spiny.h"
 #include "enemies/turtle.h"
@@ -39,9 +41,11 @@ void drawNewLevel() {
   level->drawBackground();
   level->drawTiles();
   GameState.fires->update();
-  updateEnemies(GameState.mumpels);
-  updateEnemies(GameState.turtles);
-  updateEnemies(GameState.spinies);
+  updateEach(GameState.mumpels);
+  updateEach(GameState.turtles);
+  updateEach(GameState.spinies);
+  updateEach(GameState.fireCircles);
+  updateEach(GameState.cannons);
 }
 
 }  // namespace

@@ -129,6 +129,7 @@ void cLevel::create(const char* path, int startIndex) {
 
   placeScenery();
   destroy();
+  const unsigned loads = GameState.levelLoads;
   hero.vx = 0.0f;
   hero.vy = ENTRY_VY;
   std::printf("...creating level\n");
@@ -137,6 +138,8 @@ void cLevel::create(const char* path, int startIndex) {
     std::fclose(file);
   }
   std::printf("...Level successful created\n");
+  // A level created while this file was read (the ending's menu) has taken its place, hero and all.
+  if (levelReplacedSince(loads)) return;
 
   if (startIndex < 0 || startIndex >= START_ENTRIES) startIndex = 0;
   const tStart start = starts[startIndex];
@@ -187,6 +190,7 @@ void cLevel::runPipeEntry(int direction) {
 
 void cLevel::destroy() {
   std::printf("...destroying level\n");
+  ++GameState.levelLoads;
   GameState.hero->x = 320.0f;
   GameState.hero->y = 240.0f;
   for (cItem* item : GameState.items) item->active = false;
@@ -247,6 +251,7 @@ void cLevel::readLevel(FILE* file, const char* name) {
   int length = 0;
   int number = 0;
   fullListsReported = 0;
+  const unsigned loads = GameState.levelLoads;
   for (;;) {
     const LineRead result = readLine(file, text, length);
     if (result == LineRead::end) break;
@@ -263,6 +268,8 @@ void cLevel::readLevel(FILE* file, const char* name) {
     sourceLine = number;
     parseLine();
     releaseTokens();
+    // A line that loaded another level (the ending's menu) ends this file: the rest is not for that level.
+    if (levelReplacedSince(loads)) break;
   }
   sourceName = "";
   sourceLine = 0;

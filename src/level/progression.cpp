@@ -136,7 +136,10 @@ void cLevel::completeLevel() {
   awardFlagBonus(*this, hero);
   playSound(SND_STAGE_CLEAR, 2);
   slideDownPole(*this, hero);
+  const unsigned loads = GameState.levelLoads;
   walkIntoCastle(*this, hero);
+  // A pipe taken on the walk has already left this level: its castle no longer leads anywhere.
+  if (levelReplacedSince(loads)) return;
   saveGame();
   create(castle.nextPath, castle.nextStart);
 }

@@ -62,7 +62,8 @@ void cFires::animateFlame() {
 }
 
 void cFires::drawFires(SDL_Surface* flame) {
-  for (int i = 0; i < count; ++i) {
+  const unsigned loads = GameState.levelLoads;
+  for (int i = 0; i < count && !levelReplacedSince(loads); ++i) {
     drawRect.x = screenCoord(fireX[i] - GameState.scrollX);
     drawRect.y = screenCoord(fireY[i] - GameState.scrollY);
     drawRect.w = FIRE_BOX;

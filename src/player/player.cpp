@@ -336,7 +336,10 @@ void cPlayer::takeExitPipes() {
     trigger.w = 10;
     trigger.h = 20;
     if (exit.direction == 1 && !downDown()) continue;
-    if (rectsOverlap(trigger, rect)) enterPipe(i);
+    if (rectsOverlap(trigger, rect)) {
+      enterPipe(i);
+      return;  // the exits read here belonged to the level just left
+    }
   }
 }
 

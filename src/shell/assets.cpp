@@ -36,14 +36,13 @@ const char* const SOUND_FILES[SOUND_COUNT] = {
 
 namespace {
 
-// One blit now sets up SDL's blit of the picture to the screen, which allocates and which the
-// first blit in a frame would otherwise do (pictures that SDL still draws: those without a key).
-// The set-up belongs to the destination, so it must be the screen; a single pixel is enough,
-// and the next frame's fill or background covers it.
+// Sets up SDL's blit of the picture to the screen now, which allocates and which the first blit
+// in a frame would otherwise do. The set-up belongs to the destination, so it must be the screen;
+// an empty area sets it up without copying a pixel.
 void prepareScreenBlit(SDL_Surface* picture) {
-  SDL_Rect one = {0, 0, 1, 1};
+  SDL_Rect none = {0, 0, 0, 0};
   SDL_Rect at = {0, 0, 0, 0};
-  SDL_BlitSurface(picture, &one, GameState.screen, &at);
+  SDL_LowerBlit(picture, &none, GameState.screen, &at);
 }
 
 // True unless the picture is 32 bits deep and has no pixel of the colour (compared as a colour

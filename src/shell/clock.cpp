@@ -6,27 +6,36 @@ namespace {
 struct tClock {
   bool isVirtual = false;
   Uint32 virtualNow = 0;
+  void (*idleHook)() = nullptr;
 };
 tClock clockState;
+
+void runIdleHook() {
+  if (clockState.idleHook) clockState.idleHook();
+}
 }  // namespace
 
 Uint32 clockTicks() { return clockState.isVirtual ? clockState.virtualNow : SDL_GetTicks(); }
 
 void clockDelay(Uint32 ms) {
-  if (clockState.isVirtual)
+  if (clockState.isVirtual) {
     clockState.virtualNow += ms;
-  else
+    runIdleHook();
+  } else
     SDL_Delay(ms);
 }
 
 void clockPollStep() {
-  if (clockState.isVirtual)
+  if (clockState.isVirtual) {
     clockState.virtualNow += 1;
-  else
+    runIdleHook();
+  } else
     usleep(200);  // short enough to end a frame slot on time, long enough to leave the core idle
 }
 
 void clockUseVirtual(bool on) { clockState.isVirtual = on; }
+
+void clockSetIdleHook(void (*hook)()) { clockState.idleHook = hook; }
 
 bool clockIsVirtual() { return clockState.isVirtual; }
 

@@ -14,3 +14,6 @@ void clockUseVirtual(bool on);
 bool clockIsVirtual();
 // Waits on SDL's event queue in short sleeps; returns true with the event filled in.
 bool clockWaitEvent(SDL_Event* event);
+// Virtual time only: a function called at every delay, poll step and empty wait, where a test or
+// a tool plays the player (pushes the next key) while the game waits in one of its own loops.
+void clockSetIdleHook(void (*hook)());

@@ -1,5 +1,9 @@
 #include "shell/frame.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,10 +85,26 @@ void measureFrameRate() {
 
 Uint32 frameSlot(int gamespeed) { return 1000u / static_cast<Uint32>(gamespeed > 0 ? gamespeed : 1); }
 
+// The random number names the file unless that file exists; then the next free number does, so
+// no screenshot replaces an earlier one. The file is created exclusively, never through a link.
 void takeScreenshot() {
-  char name[32];
-  std::snprintf(name, sizeof name, "screenshots/%d.bmp", std::rand() % 10000);
-  SDL_SaveBMP(GameState.screen, name);
+  const int first = std::rand() % SCREENSHOT_NUMBERS;
+  for (int step = 0; step < SCREENSHOT_NUMBERS; ++step) {
+    char name[32];
+    std::snprintf(name, sizeof name, "screenshots/%d.bmp", (first + step) % SCREENSHOT_NUMBERS);
+    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return;  // no folder to write into: skipped, as a failed screenshot always was
+    }
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) {
+      close(fd);
+      return;
+    }
+    SDL_SaveBMP_RW(GameState.screen, SDL_RWFromFP(file, 1), 1);
+    return;
+  }
 }
 
 void flipScreen() { SDL_Flip(GameState.screen); }
@@ -106,18 +126,18 @@ void runFrame() {
   if (!GameState.level->backgroundCoversScreen()) SDL_FillRect(GameState.screen, nullptr, GameState.level->bgColor);
   GameState.hero->update();
   GameState.level->drawBackground();
-  for (cKillerBlume* plant : GameState.killerBlumes) plant->update();
+  updateEach(GameState.killerBlumes);
   for (cItem* item : GameState.items) item->update();
   GameState.level->drawTiles();
   GameState.fires->update();
-  updateEnemies(GameState.mumpels);
-  updateEnemies(GameState.turtles);
-  updateEnemies(GameState.turtleFlies);
-  updateEnemies(GameState.spinies);
-  for (cFireCircle* circle : GameState.fireCircles) circle->update();
-  for (cCannon* cannon : GameState.cannons) cannon->update();
-  for (cBrett* platform : GameState.bretts) platform->update();
-  updateEnemies(GameState.mumpelBigs);
+  updateEach(GameState.mumpels);
+  updateEach(GameState.turtles);
+  updateEach(GameState.turtleFlies);
+  updateEach(GameState.spinies);
+  updateEach(GameState.fireCircles);
+  updateEach(GameState.cannons);
+  updateEach(GameState.bretts);
+  updateEach(GameState.mumpelBigs);
   if (GameState.blood && GameState.hero->starTimer == 0) GameState.bloodDrops->update();
   if (GameState.graxor) GameState.graxor->update();
   GameState.debris->draw();

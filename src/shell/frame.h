@@ -24,5 +24,7 @@ void handleKeys();
 void handleCheatWords();
 // The frame slot in milliseconds for a game speed.
 Uint32 frameSlot(int gamespeed);
-// Saves the screen as screenshots/<random 0..9999>.bmp; a file that cannot be written is skipped.
+constexpr int SCREENSHOT_NUMBERS = 10000;  // screenshots/0.bmp to screenshots/9999.bmp
+// Saves the screen as screenshots/<random 0..9999>.bmp, or under the next free number when that
+// file exists; a file that cannot be written is skipped.
 void takeScreenshot();

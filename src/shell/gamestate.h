@@ -114,6 +114,8 @@ struct tGameState {
   int levelListSelection = 0;
   bool levelListShown = false;
   bool gameKeysSet = false;
+  bool endingRunning = false;  // ending: its pictures or its menu are on
+  bool endingAgain = false;    // ending: met again from its own menu, to be played once more
 
   // Level list (level progression).
   char levelPaths[LEVEL_LIST_CAPACITY][LEVEL_LIST_LINE] = {};
@@ -123,6 +125,7 @@ struct tGameState {
   // Long-lived objects, created at start-up.
   cLevel* level = nullptr;
   cPlayer* hero = nullptr;
+  cPlayer* demoHero = nullptr;  // the menu's demo hero once the keyboard hero has replaced him
   cItem* items[ITEM_SLOTS] = {};
   cFireball* fireballs[FIREBALL_SLOTS] = {};
   cDebris* debris = nullptr;
@@ -132,6 +135,7 @@ struct tGameState {
   cFires* fires = nullptr;
 
   // Objects a level file creates; emptied by cLevel::destroy.
+  unsigned levelLoads = 0;  // counts the teardowns, so code that runs during a load can tell
   ObjectList<cMumpel, OBJECT_LIST_CAPACITY> mumpels;
   ObjectList<cTurtle, OBJECT_LIST_CAPACITY> turtles;
   ObjectList<cTurtleFly, OBJECT_LIST_CAPACITY> turtleFlies;
@@ -155,3 +159,17 @@ struct tGameState {
 };
 
 extern tGameState GameState;
+
+// True when a level has been torn down since `loads` was read from GameState.levelLoads: every
+// object of the lists read before is gone, and so may be the caller's own object.
+inline bool levelReplacedSince(unsigned loads) { return GameState.levelLoads != loads; }
+
+// Updates the objects of a list in order; entries appended meanwhile wait for the next frame.
+// An update may load a level (a death that draws the castle, the ending): the loop then stops
+// rather than run on over the deleted objects.
+template <class T, int N>
+void updateEach(ObjectList<T, N>& list) {
+  const unsigned loads = GameState.levelLoads;
+  const int count = list.count;
+  for (int i = 0; i < count && !levelReplacedSince(loads); ++i) list.items[i]->update();
+}

@@ -1,5 +1,6 @@
 #include "shell/platform.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +32,14 @@ bool readLines(const char* path, std::vector<std::string>& lines) {
     lines.push_back(line);
   }
   return true;
+}
+
+void (*displayLostHandler)() = nullptr;
+
+// Xlib's I/O error handler: called once the display connection is gone; it must not return.
+int handleDisplayIoError(void*) {
+  if (displayLostHandler) displayLostHandler();
+  _exit(1);
 }
 
 bool isSectionLine(const std::string& line, std::string* name) {
@@ -131,6 +140,20 @@ std::string ownExecutablePath() {
   ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
   if (length <= 0) return "";
   return std::string(buffer.data(), static_cast<size_t>(length));
+}
+
+void onDisplayLost(void (*lost)()) {
+  // Only when the video driver has already loaded Xlib: the game itself does not link it.
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!xlib) return;
+  using IoErrorHandler = int (*)(void*);
+  using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+  auto setHandler = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+  if (setHandler) {
+    displayLostHandler = lost;
+    setHandler(handleDisplayIoError);
+  }
+  dlclose(xlib);
 }
 
 uint64_t perfCounter() {

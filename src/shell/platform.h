@@ -21,6 +21,12 @@ std::string ownExecutablePath();
 uint64_t perfCounter();
 uint64_t perfFrequency();
 
+// Calls `lost` when the connection to the X display breaks, instead of Xlib's own handling, which
+// ends the process through the exit handlers, where SDL's shutdown waits on the dead connection
+// forever. `lost` must not return. Does nothing where the video driver does not use Xlib. Call
+// after the video mode is set, so that the driver's library is loaded.
+void onDisplayLost(void (*lost)());
+
 // Foreground and background 0 to 15, as a console attribute fg + bg * 16. Writes an ANSI
 // sequence when standard output is a terminal, nothing otherwise.
 void setConsoleColor(int foreground, int background);

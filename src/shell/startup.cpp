@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <unistd.h>
+
 #include "level/level.h"
 #include "shell/assets.h"
 #include "shell/frame.h"
@@ -16,6 +18,15 @@
 #include "frontend/menu.h"
 
 tGameState GameState;
+
+// The X server went away: nothing can be shown any more, and SDL's own shutdown would wait on the
+// dead connection. The settings are kept, then the process ends without the exit handlers.
+[[noreturn]] void endOnLostDisplay() {
+  writeSettings(GameState.iniPath);
+  std::printf("The display was lost: the game ends.\n");
+  std::fflush(stdout);
+  _exit(1);
+}
 
 bool openAudio() {
   // 44800, not 44100: the rate the game has always asked for.
@@ -45,6 +56,7 @@ bool initSystems() {
     return false;
   }
 
+  onDisplayLost(endOnLostDisplay);
   GameState.joystick = new cJoystick();
   SDL_ShowCursor(SDL_DISABLE);
   SDL_WM_SetCaption("TUMBRO 4", nullptr);
@@ -72,6 +84,8 @@ void shutdown() {
 }
 
 void runGame() {
+  // The log goes out line by line even into a file or a pipe, so a crash or a kill keeps its last lines.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   GameState.fpsLastCount = perfCounter();
   GameState.fpsFrequency = perfFrequency();

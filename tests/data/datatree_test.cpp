@@ -16,6 +16,7 @@
 #include "frontend/ending.h"
 #include "frontend/menu.h"
 #include "harness.h"
+#include "levelcompiler.h"
 #include "levels/contrast.h"
 #include "shell/assets.h"
 #include "shell/gamestate.h"
@@ -371,6 +372,22 @@ TEST_F(DataTree, BackgroundsAreDarkBelowTheFloorLine) {
     SDL_FreeSurface(picture);
   }
   EXPECT_GE(backgrounds, 10);
+}
+
+// The level compiler spreads these pictures over the cells of their tile: each must be painted.
+TEST_F(DataTree, EveryTileVariantTheCompilerUsesIsPainted) {
+  for (const levelc::TileFamily& family : levelc::tileFamilies()) {
+    std::vector<std::string> members = family.variants;
+    members.push_back(family.tile);
+    for (const std::string& name : members) {
+      const std::string path = "data/gfx/tiles/" + name + ".png";
+      SDL_Surface* tile = loadPicture(path.c_str());
+      ASSERT_NE(tile, nullptr) << path;
+      EXPECT_EQ(tile->w, 40) << path;
+      EXPECT_EQ(tile->h, 40) << path;
+      SDL_FreeSurface(tile);
+    }
+  }
 }
 
 TEST_F(DataTree, TheTileSetHasEveryListedTile) {

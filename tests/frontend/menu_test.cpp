@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "enemies/cannon.h"
+#include "enemies/firecircle.h"
 #include "frontend/demoscript.h"
 #include "frontend/ending.h"
 #include "frontend/menu.h"
@@ -274,6 +278,74 @@ TEST_F(Menu, ANewGameStartsWithASmallHeroWithoutStarTime) {
   EXPECT_EQ(hero.blinkTimer, 0);
   EXPECT_EQ(hero.x, 100.0f);
   EXPECT_EQ(hero.y, 100.0f);
+}
+
+TEST_F(Menu, TheDemoRunsTheFireCirclesAndCannons) {
+  ScopedTempDir dir;
+  // A fire circle by the demo hero and a cannon far off the view, whose update only counts its timer.
+  dir.write("data/levels/demo", "START 0 200 200 0\nFIRECIRCLE 6 5 3\nCANNON 300 5\n");
+  captureStdout([] { GameState.level->create("data/levels/demo", 0); });
+  ASSERT_EQ(GameState.fireCircles.count, 1);
+  ASSERT_EQ(GameState.cannons.count, 1);
+  const float angle = GameState.fireCircles.items[0]->angle;
+  const int timer = GameState.cannons.items[0]->fireTimer;
+  GameState.gameStarted = false;
+  GameState.demoFrame = 0;
+  menuFrame();
+  menuFrame();
+  GameState.gameStarted = true;
+  releaseAllKeys();
+  EXPECT_EQ(GameState.fireCircles.items[0]->angle, std::fmod(angle + 4.0f, 360.0f));
+  EXPECT_EQ(GameState.cannons.items[0]->fireTimer, timer + 2);
+  dir.write("data/levels/empty", "START 0 200 200 0\n");
+  captureStdout([] { GameState.level->create("data/levels/empty", 0); });
+}
+
+// Continue from a save that leads into the end level, from the ending's own menu, again and again:
+// each ending plays after the last one's menu is left, never inside it.
+TEST_F(Menu, TheEndingPlaysAgainAfterItsMenuInsteadOfNesting) {
+  ScopedTempDir dir;
+  constexpr const char* END_LEVEL = "START 0 200 200 0\nTHEGAMEENDSHERE\nMUMPEL 20 5\n";
+  dir.write("data/levels/e", END_LEVEL);
+  dir.write(SAVE_FILE, "LEVEL x data/levels/e 0\nSCORE 0 0\n");
+  GameState.gameKeysSet = true;
+  GameState.gameInProgress = true;
+  GameState.menuDone = true;
+  constexpr int CONTINUES = 9;  // more than the levels a load can nest
+  constexpr int CONTINUE_Y = 205;  // the arrow over the load item at y 200 only
+  int continues = 0;
+  int deepest = 0;
+  ScopedIdlePlayer player([&] {
+    deepest = std::max(deepest, GameState.level->tokenDepth);
+    if (!eventQueueEmpty()) return;
+    if (GameState.menuDone) {  // an outro picture waits
+      pushKeyDown('x');
+    } else if (continues < CONTINUES) {
+      if (GameState.arrowY == CONTINUE_Y && GameState.drawRect.y == CONTINUE_Y) {
+        pushKeyDown(SDLK_RETURN);
+        ++continues;
+      } else {
+        GameState.arrowY = CONTINUE_Y;
+        GameState.arrowSpeed = 0;
+      }
+    } else {
+      pushKeyDown(GameState.levelListShown ? SDLK_RETURN : SDLK_l);
+    }
+  });
+  const std::string log = captureStdout([] { GameState.level->create("data/levels/e", 0); });
+  auto count = [&log](const std::string& text) {
+    int n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(continues, CONTINUES);
+  EXPECT_EQ(count("load image = data/gfx/story/outro1\n"), CONTINUES + 1);
+  EXPECT_EQ(count("load image = data/gfx/story/outro6\n"), CONTINUES + 1);
+  EXPECT_LE(deepest, 1);
+  EXPECT_EQ(GameState.level->tokenDepth, 0);
+  // The ending's list is the one on disk now; its first entry was started from the last menu.
+  EXPECT_STREQ(GameState.level->levelPath, ENDING_LEVEL_LIST[0].path);
+  EXPECT_EQ(GameState.mumpels.count, 0);
 }
 
 TEST_F(Menu, UseGameKeysActsOncePerProcess) {

@@ -2,8 +2,12 @@
 
 #include <SDL_ttf.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
+#include "enemies/cannon.h"
+#include "enemies/firecircle.h"
 #include "frontend/instructions.h"
 #include "frontend/messagebox.h"
 #include "frontend/transition.h"
@@ -226,6 +230,36 @@ TEST(PixelTransition, ShowsNineteenPicturesAndEndsOnTheNewLevel) {
     }
   EXPECT_EQ(getPixel(screen, 0, 0) & 0xFFFFFF, 4660u);
   SDL_UnlockSurface(screen);
+}
+
+// A fire circle by the start and a cannon far off the view, whose first update only counts its timer.
+constexpr const char* CIRCLE_AND_CANNON = "START 0 200 200 0\nFIRECIRCLE 6 5 3\nCANNON 300 5\n";
+
+TEST(PixelTransition, TheNewLevelsFirstPictureRunsTheFireCirclesAndCannons) {
+  ScopedTempDir dir;
+  dir.write("data/levels/plain", "BGCOLOR 4660\n");
+  dir.write("data/levels/hazards", CIRCLE_AND_CANNON);
+  const bool pixelation = GameState.pixelation;
+  const bool inProgress = GameState.gameInProgress;
+  GameState.gameInProgress = true;
+  float angles[2] = {};
+  int timers[2] = {};
+  for (int transition = 0; transition < 2; ++transition) {
+    GameState.pixelation = transition == 1;
+    captureStdout([] { GameState.level->create("data/levels/plain", 0); });
+    std::srand(7);
+    captureStdout([] { GameState.level->create("data/levels/hazards", 0); });
+    ASSERT_EQ(GameState.fireCircles.count, 1);
+    ASSERT_EQ(GameState.cannons.count, 1);
+    angles[transition] = GameState.fireCircles.items[0]->angle;
+    timers[transition] = GameState.cannons.items[0]->fireTimer;
+  }
+  GameState.pixelation = pixelation;
+  GameState.gameInProgress = inProgress;
+  // The same random start angle both times; the transition's picture has turned it one step.
+  EXPECT_EQ(std::fmod(angles[0] + 2.0f, 360.0f), angles[1]);
+  EXPECT_EQ(timers[1], timers[0] + 1);
+  captureStdout([] { GameState.level->create("data/levels/plain", 0); });
 }
 
 TEST(Instructions, ShowForTwoSecondsThenUntilAKey) {

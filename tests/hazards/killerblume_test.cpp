@@ -95,6 +95,33 @@ TEST_F(KillerBlume, HurtsOnContactWhileOut) {
   EXPECT_TRUE(heroWasHit());
 }
 
+// The frame in which the plant is back in its pipe: the hero is still tested against the box just
+// drawn, but fireballs and the star, later in the frame, find it parked.
+TEST_F(KillerBlume, ParkedInTheSameUpdateThatEndsItsSinking) {
+  const struct {
+    float heroX;  // the last drawn box spans x 200..240 at y START_Y - 1
+    bool hit;
+  } cases[] = {{190.0f, true}, {400.0f, false}};
+  for (const auto& c : cases) {
+    GameState.killerBlumes.add(new cKillerBlume(200, START_Y));
+    cKillerBlume& plant = *GameState.killerBlumes.items[0];
+    hero().power = 1;
+    hero().height = HERO_HEIGHT_BIG;
+    hero().blinkTimer = 0;
+    placeHero(9000.0f, 100.0f);
+    while (plant.cycle != KILLER_BLUME_DOWN - 1) plant.update();
+    const SDL_Rect drawn = {static_cast<Sint16>(plant.x), static_cast<Sint16>(plant.y), 40, 40};
+    placeHero(c.heroX, static_cast<float>(START_Y) - 20.0f);
+    plant.update();
+    EXPECT_LT(plant.cycle, 0);
+    EXPECT_EQ(heroWasHit(), c.hit) << c.heroX;
+    EXPECT_EQ(plant.rect.x, KILLER_BLUME_PARKED_X) << c.heroX;
+    EXPECT_FALSE(killPlantsTouching(drawn)) << c.heroX;
+    EXPECT_FALSE(plant.killed);
+    GameState.killerBlumes.clear();
+  }
+}
+
 TEST_F(KillerBlume, AKilledPlantNeitherMovesNorHurts) {
   cKillerBlume dead(200, START_Y);
   for (int i = 0; i < 60; ++i) dead.update();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -228,6 +229,8 @@ TEST_P(ShippedLevels, TheHudLineReadsAtEveryStart) {
     for (const auto& camera : cameras) {
       GameState.scrollX = camera.scrollX;
       GameState.scrollY = camera.scrollY;
+      // A level without a background scatters its scenery at random: the same seed every time.
+      std::srand(1);
       captureStdout([&] { level.create(loaded.c_str(), start); });
       releaseAllKeys();
       runFrame();

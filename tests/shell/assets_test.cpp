@@ -34,6 +34,26 @@ TEST(LoadImage, ConvertsToTheScreenFormatWithTheMagentaKey) {
   SDL_FreeSurface(picture);
 }
 
+TEST(LoadImage, LeavesTheScreenAsItWas) {
+  ScopedTempDir dir;
+  dir.write("data/gfx/x", "");
+  SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 3, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 200, 30, 10));
+  SDL_SaveBMP(s, "data/gfx/red");
+  SDL_FreeSurface(s);
+  SDL_FillRect(GameState.screen, nullptr, SDL_MapRGB(GameState.screen->format, 0, 0, 90));
+  SDL_Surface* picture = nullptr;
+  captureStdout([&] { picture = loadImage("data/gfx/red"); });
+  ASSERT_NE(picture, nullptr);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) {
+      Uint8 r, g, b;
+      screenPixel(x, y, &r, &g, &b);
+      EXPECT_EQ(r << 16 | g << 8 | b, 90) << "at " << x << "," << y;
+    }
+  SDL_FreeSurface(picture);
+}
+
 TEST(LoadImage, AMissingFileLogsAndGivesTheErrorPicture) {
   ScopedTempDir dir;
   dir.write("data/gfx/x", "");

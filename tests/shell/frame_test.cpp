@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "harness.h"
 #include "level/level.h"
@@ -212,6 +218,46 @@ TEST(Frame, HelpPictureShowsOnlyWhileHOrF1IsHeld) {
   releaseAllKeys();
   GameState.helpPicture = nullptr;
   SDL_FreeSurface(help);
+}
+
+// The number the generator gives after srand(seed), as the screenshot draws it.
+int firstScreenshotNumber(unsigned seed) {
+  std::srand(seed);
+  return std::rand() % SCREENSHOT_NUMBERS;
+}
+
+std::string shotName(int number) { return "screenshots/" + std::to_string(number % SCREENSHOT_NUMBERS) + ".bmp"; }
+
+TEST(Screenshot, TakesTheRandomNumberOrElseTheNextFreeOne) {
+  unsigned wrapSeed = 1;
+  while (firstScreenshotNumber(wrapSeed) < SCREENSHOT_NUMBERS - 2) ++wrapSeed;
+  const struct {
+    const char* name;
+    unsigned seed;
+    std::vector<int> taken;  // offsets from the random number that already hold a file
+    std::vector<int> linked;  // offsets that hold a link to a file outside the folder
+    int expected;             // offset of the new file
+  } cases[] = {
+      {"free", 3, {}, {}, 0},
+      {"taken", 3, {0}, {}, 1},
+      {"run of three", 3, {0, 1, 2}, {}, 3},
+      {"a link is no free name", 3, {0}, {1}, 2},
+      {"wraps past 9999", wrapSeed, {0, 1, 2}, {}, 3},
+  };
+  for (const auto& c : cases) {
+    ScopedTempDir dir;
+    dir.write("outside", "keep");
+    dir.write("screenshots/.keep", "");
+    const int first = firstScreenshotNumber(c.seed);
+    for (int offset : c.taken) dir.write(shotName(first + offset), "old");
+    for (int offset : c.linked) std::filesystem::create_symlink(dir.path() + "/outside", shotName(first + offset));
+    std::srand(c.seed);
+    takeScreenshot();
+    for (int offset : c.taken) EXPECT_EQ(dir.read(shotName(first + offset)), "old") << c.name;
+    EXPECT_EQ(dir.read("outside"), "keep") << c.name;
+    const std::string made = dir.read(shotName(first + c.expected));
+    EXPECT_EQ(made.substr(0, 2), "BM") << c.name << ": " << shotName(first + c.expected);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "tilepainter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "random.h"
 
@@ -352,7 +354,28 @@ void cave(cCanvas& t, cRandom& r, Rgb rock, const std::string& v) {
 int cTilePainter::build(const std::string& path) {
   cSourceFile file(path);
   std::vector<std::string> tokens;
+  struct Recipe {
+    std::string kind, variant;
+    std::vector<Rgb> colours;
+  };
+  std::map<std::string, Recipe> recipes;
+  auto write = [&](const std::string& name, const cCanvas& small) {
+    cCanvas tile(TILE_PIXELS, TILE_PIXELS);
+    tile.drawScaled(small, 0, 0, 2);
+    out.writePicture("gfx/tiles/" + name + ".png", tile);
+  };
   while (file.nextTokens(tokens)) {
+    if (tokens[0] == "variant" && tokens.size() >= 4) {
+      auto base = recipes.find(tokens[2]);
+      cCanvas small(G, G);
+      if (base == recipes.end() || !paint(tokens[1], base->second.kind, base->second.variant, base->second.colours, small) ||
+          !addDetail(tokens[1], tokens[3], base->second.colours[0], small)) {
+        file.complain("a variant names a tile above it and a detail (cracks, stones or moss): " + tokens[1]);
+        continue;
+      }
+      write(tokens[1], small);
+      continue;
+    }
     if (tokens[0] != "tile" || tokens.size() < 4) {
       file.complain("tile lines are: tile FOLDER/NAME KIND VARIANT colours...");
       continue;
@@ -367,11 +390,52 @@ int cTilePainter::build(const std::string& path) {
       file.complain("unknown tile kind or too few colours: " + tokens[2]);
       continue;
     }
-    cCanvas tile(TILE_PIXELS, TILE_PIXELS);
-    tile.drawScaled(small, 0, 0, 2);
-    out.writePicture("gfx/tiles/" + tokens[1] + ".png", tile);
+    recipes[tokens[1]] = {tokens[2], tokens[3], colours};
+    write(tokens[1], small);
   }
   return file.errors();
+}
+
+// Details that make a variant of a tile, drawn over its pattern with the same light from the
+// top left: a crack is a dark line with a lit lower lip, a stone has a lit top, moss hangs down.
+bool cTilePainter::addDetail(const std::string& name, const std::string& detail, Rgb face, cCanvas& t) {
+  cRandom r(name + "/" + detail);
+  if (detail == "cracks") {
+    for (int crack = 0; crack < 2; ++crack) {
+      int x = 3 + r.below(G - 6), y = crack == 0 ? 0 : 6 + r.below(G - 8);
+      int length = 6 + r.below(6);
+      for (int i = 0; i < length && y < G; ++i) {
+        Rgb under = t.get(x, y);
+        t.set(x, y, shadeRgb(under, 0.45f));
+        if (x + 1 < G) t.set(x + 1, y, shadeRgb(t.get(x + 1, y), 1.15f));
+        ++y;
+        x = std::clamp(x + r.below(3) - 1, 1, G - 2);
+      }
+    }
+  } else if (detail == "stones") {
+    Rgb grey = mixRgb(face, {150, 150, 156}, 0.6f);
+    for (int stone = 0; stone < 3; ++stone) {
+      int x = 2 + r.below(G - 5), y = 2 + r.below(G - 5), w = 2 + r.below(2);
+      Rgb body = shadeRgb(grey, r.between(0.85f, 1.05f));
+      t.fillRect(x, y, w, 2, body);
+      t.fillRect(x, y, w, 1, shadeRgb(body, 1.25f));
+      t.fillRect(x, y + 2, w, 1, shadeRgb(face, 0.6f));
+    }
+  } else if (detail == "moss") {
+    Rgb moss = mixRgb(face, {70, 134, 58}, 0.75f);
+    for (int x = 0; x < G; ++x) {
+      if (r.below(3) == 0) continue;
+      int hang = 1 + r.below(3) + (r.below(5) == 0 ? 2 : 0);
+      for (int y = 0; y < hang; ++y) t.set(x, y, shadeRgb(moss, y == 0 ? 1.2f : 1.0f - 0.08f * y));
+    }
+    for (int patch = 0; patch < 2; ++patch) {
+      int x = r.below(G - 3), y = 6 + r.below(G - 8);
+      for (int i = 0; i < 5; ++i) t.set(x + r.below(3), y + r.below(2), shadeRgb(moss, r.between(0.85f, 1.1f)));
+    }
+  } else {
+    return false;
+  }
+  return true;
 }
 
 bool cTilePainter::paint(const std::string& name, const std::string& kind, const std::string& v,

@@ -4,6 +4,8 @@
 //   tile FOLDER/NAME KIND VARIANT r g b [r g b ...]
 // KIND and VARIANT pick the pattern; the colours are its base colours, in the order the pattern
 // takes them (see the list in assets/tiles.txt).
+//   variant FOLDER/NAME BASE DETAIL
+// paints the tile BASE (written above) anew with DETAIL over it: cracks, stones or moss.
 #pragma once
 
 #include <string>
@@ -25,5 +27,7 @@ class cTilePainter {
   // Paints one tile on a 20 x 20 canvas; false for an unknown kind or too few colours.
   bool paint(const std::string& name, const std::string& kind, const std::string& variant,
              const std::vector<Rgb>& colours, cCanvas& tile);
+  // Paints a variant's detail over a tile; false for an unknown detail.
+  bool addDetail(const std::string& name, const std::string& detail, Rgb face, cCanvas& tile);
   cDataTree& out;
 };

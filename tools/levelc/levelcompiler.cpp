@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -79,6 +80,8 @@ struct Cell {
   int line;
 };
 
+std::string tilePath(const std::string& name) { return "data/gfx/tiles/" + name + ".png"; }
+
 class Compiler {
  public:
   Compiler(const std::string& sourceText, const std::string& levelPath) : source(sourceText), gamePath(levelPath) {}
@@ -88,6 +91,7 @@ class Compiler {
     if (inMap) error(mapStartLine, "MAP without END");
     checkLegendPlacement();
     assignTextureNumbers();
+    assignVariantNumbers();
     countObjects();
     if (!legendForEntry(Role::Start, 0)) error(0, "no START 0: the level needs a place where the hero begins");
     Result result;
@@ -114,6 +118,7 @@ class Compiler {
   std::vector<Cell> cells;
   std::map<std::pair<int, int>, int> cellLines;  // (column, row) -> map line that filled it
   std::map<int, std::string> textures;           // texture number -> picture path
+  std::map<std::string, std::vector<int>> variantNumbers;  // tile path -> its variants' numbers
 
   bool inMap = false;
   int mapStartLine = 0;
@@ -516,7 +521,8 @@ class Compiler {
     std::sort(automatic.begin(), automatic.end(), [](auto* a, auto* b) { return a->line < b->line; });
     int next = 1;
     for (LegendEntry* entry : automatic) {
-      while (textures.count(next)) ++next;
+      // The moving floors' numbers push whatever they show: only a tile that asks gets them.
+      while (textures.count(next) || next == PUSH_LEFT_TEXTURE || next == PUSH_RIGHT_TEXTURE) ++next;
       if (next > MAX_TEXTURE) {
         error(entry->line, "texture number " + std::to_string(next) + " is outside 1 to " +
                                std::to_string(MAX_TEXTURE));
@@ -525,6 +531,33 @@ class Compiler {
       entry->number = next;
       textures[next] = entry->path;
     }
+  }
+
+  // The variants of the level's tiles take the free numbers after its own, never the numbers
+  // of the moving floors; when the table is full a tile simply keeps its one picture.
+  void assignVariantNumbers() {
+    std::set<std::string> paths;
+    for (const auto& [symbol, entry] : legend)
+      if (entry.role == Role::Tile && entry.number > 0) paths.insert(entry.path);
+    int next = 1;
+    for (const TileFamily& family : tileFamilies()) {
+      if (!paths.count(tilePath(family.tile))) continue;
+      std::vector<int>& numbers = variantNumbers[tilePath(family.tile)];
+      for (const std::string& variant : family.variants) {
+        while (textures.count(next) || next == PUSH_LEFT_TEXTURE || next == PUSH_RIGHT_TEXTURE) ++next;
+        if (next > MAX_TEXTURE) return;
+        textures[next] = tilePath(variant);
+        numbers.push_back(next);
+      }
+    }
+  }
+
+  // The texture number a tile cell gets: the tile's own or one of its variants'.
+  int tileNumberAt(const LegendEntry& entry, const Cell& cell) const {
+    auto found = variantNumbers.find(entry.path);
+    if (found == variantNumbers.end()) return entry.number;
+    const int member = familyMemberAt(cell.column, cell.row, static_cast<int>(found->second.size()) + 1);
+    return member == 0 ? entry.number : found->second[member - 1];
   }
 
   void countObjects() {
@@ -629,7 +662,8 @@ class Compiler {
       const LegendEntry* filler = cellFiller(cell);
       if (!filler || filler->role != role) continue;
       lines << cell.column << " " << cell.row;
-      if (role != Role::Coin) lines << " " << filler->number;
+      if (role == Role::Tile) lines << " " << tileNumberAt(*filler, cell);
+      else if (role != Role::Coin) lines << " " << filler->number;
       lines << "\n";
     }
     if (lines.str().empty()) return;
@@ -668,6 +702,28 @@ std::string formatDiagnostics(const std::string& fileName, const std::vector<Dia
   std::ostringstream out;
   for (const Diagnostic& diagnostic : diagnostics) out << fileName << ":" << diagnostic.line << ": " << diagnostic.message << "\n";
   return out.str();
+}
+
+const std::vector<TileFamily>& tileFamilies() {
+  static const std::vector<TileFamily> families = {
+      {"ground/fill", {"ground/fill2", "ground/fill3"}},
+      {"bricks/red", {"bricks/red2", "bricks/red3"}},
+      {"bricks/blue", {"bricks/blue2", "bricks/blue3"}},
+      {"bricks/dark", {"bricks/dark2", "bricks/dark3"}},
+      {"castle/wall", {"castle/wall2", "castle/wall3"}},
+      {"cave/rock", {"cave/rock2", "cave/rock3"}},
+  };
+  return families;
+}
+
+int familyMemberAt(int column, int row, int members) {
+  if (members <= 1) return 0;
+  uint32_t h = static_cast<uint32_t>(column) * 374761393u + static_cast<uint32_t>(row) * 668265263u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  h ^= h >> 16;
+  const uint32_t others = static_cast<uint32_t>(members - 1);
+  const uint32_t slot = h % (2 * others);
+  return slot < others ? 0 : static_cast<int>(slot - others) + 1;
 }
 
 }  // namespace levelc

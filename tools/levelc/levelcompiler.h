@@ -23,6 +23,22 @@ constexpr int TIP_WORDS = 7;
 constexpr int HERO_HEIGHT = 42;        // small hero; a start puts his feet on the cell's bottom edge
 constexpr int CASTLE_HEIGHT = 360;
 
+// The moving floors: these texture numbers push the hero whatever picture they hold.
+constexpr int PUSH_LEFT_TEXTURE = 32;
+constexpr int PUSH_RIGHT_TEXTURE = 33;
+
+// A tile with variants (cracks, stones, moss): where a level places the tile, its cells show the
+// tile itself or one of the variants, chosen by the cell's position.
+struct TileFamily {
+  std::string tile;
+  std::vector<std::string> variants;
+};
+const std::vector<TileFamily>& tileFamilies();
+
+// Which member of a family of `members` pictures the cell (column, row) shows, by a fixed hash
+// of the position: 0, the tile itself, on about half the cells; 1 to members - 1 on the rest.
+int familyMemberAt(int column, int row, int members);
+
 struct Diagnostic {
   int line = 0;  // line of the source, 0 when it concerns the whole file
   std::string message;

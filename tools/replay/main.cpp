@@ -11,7 +11,7 @@
 //   replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut FRAMES]]
 //       looks for inputs that reach the goal and writes them as a script; --from keeps the
 //       keys of an earlier script (its first FRAMES frames) and searches on from there.
-//   replay GAMEDIR drive LEVEL PLAN SCRIPT [--goal-exit PATH] [--seed N]
+//   replay GAMEDIR drive LEVEL PLAN SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut FRAMES]]
 //       plays a plan of moves tied to the hero's place and writes the keys it held as a script;
 //       a plan is lines of: hold KEYS | wait N | press KEYS N (with the held keys) |
 //       until x|y >=|<= N | land (until he stands) | show (prints where he is). Prints where
@@ -309,7 +309,21 @@ int drivePlan(const Options& options) {
     return 1;
   }
   replay::Script script = scriptFor(options, options.arguments[0]);
+  replay::Script prefix;
+  if (!options.fromScript.empty()) {
+    std::string text, error;
+    if (!readText(options.fromScript, text) || !replay::parseScript(text, prefix, error)) {
+      say(options.fromScript + ": cannot read the script " + error);
+      return 1;
+    }
+  }
   replay::cRun run(script);
+  // The plan goes on from an earlier script's keys (its first --cut frames).
+  const int prefixFrames = options.cut > 0 ? std::min(options.cut, prefix.frameCount()) : prefix.frameCount();
+  for (int frame = 0; frame < prefixFrames && !run.outcome().over; ++frame) {
+    run.step(prefix.keysAt(frame));
+    script.append(prefix.keysAt(frame));
+  }
   unsigned held = 0;
   std::istringstream lines(plan);
   int number = 0;
@@ -357,7 +371,7 @@ int usage() {
                "       replay GAMEDIR watch SCRIPT... [--shots DIR] [--every N]\n"
                "       replay GAMEDIR record LEVEL SCRIPT [--goal-exit PATH]\n"
                "       replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut N]]\n"
-               "       replay GAMEDIR drive LEVEL PLAN SCRIPT [--goal-exit PATH] [--seed N]\n"
+               "       replay GAMEDIR drive LEVEL PLAN SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut N]]\n"
                "       replay GAMEDIR map LEVEL PNG [--scale N]\n"
                "       replay GAMEDIR demo FRAMES --shots DIR [--every N] [--seed N]\n";
   return 2;
