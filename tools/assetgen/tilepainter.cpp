@@ -349,6 +349,37 @@ void cave(cCanvas& t, cRandom& r, Rgb rock, const std::string& v) {
   }
 }
 
+// Sandstone face with a sunk border and rows of cut signs; each tile picks its own signs.
+void carved(cCanvas& t, cRandom& r, Rgb stone, Rgb groove) {
+  bevel(t, 0, 0, G, G, stone);
+  Rgb deep = groove, lit = shadeRgb(stone, 1.2f);
+  t.fillRect(2, 2, G - 4, 1, deep);
+  t.fillRect(2, G - 3, G - 4, 1, deep);
+  t.fillRect(2, 2, 1, G - 4, deep);
+  t.fillRect(G - 3, 2, 1, G - 4, deep);
+  t.fillRect(3, 3, G - 6, 1, lit);
+  // Signs of 5 x 6 cells: '#' is cut into the stone, its lower right edge catches the light.
+  static const char* const SIGNS[][6] = {
+      {".###.", "#...#", "#.#.#", "#...#", ".###.", "....."},
+      {"..#..", ".###.", "..#..", "..#..", "..#..", ".#.#."},
+      {"#....", "##...", ".###.", "..##.", "..#..", ".#..."},
+      {".....", "#.#.#", ".#.#.", "#.#.#", ".....", "#####"},
+      {"..#..", ".#.#.", "#...#", ".#.#.", "..#..", "....."},
+      {"###..", "#.#..", "###..", "..#..", "..###", "....."},
+  };
+  for (int row = 0; row < 2; ++row)
+    for (int col = 0; col < 2; ++col) {
+      const auto& sign = SIGNS[r.below(6)];
+      int x0 = 4 + col * 7, y0 = 4 + row * 7;
+      for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 5; ++x)
+          if (sign[y][x] == '#') {
+            t.set(x0 + x, y0 + y, deep);
+            if (x == 4 || sign[y][x + 1] != '#') t.set(x0 + x + 1, y0 + y, lit);
+          }
+    }
+}
+
 }  // namespace
 
 int cTilePainter::build(const std::string& path) {
@@ -465,6 +496,7 @@ bool cTilePainter::paint(const std::string& name, const std::string& kind, const
   else if (kind == "fence" && need(1)) fence(t, c[0]);
   else if (kind == "flowers" && need(2)) flowers(t, c[0], c[1]);
   else if (kind == "cave" && need(1)) cave(t, r, c[0], v);
+  else if (kind == "carved" && need(2)) carved(t, r, c[0], c[1]);
   else return false;
   return true;
 }
