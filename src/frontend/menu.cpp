@@ -25,6 +25,7 @@
 #include "shell/assets.h"
 #include "shell/frame.h"
 #include "shell/gamestate.h"
+#include "shell/platform.h"
 #include "shell/startup.h"
 #include "shell/text.h"
 
@@ -113,8 +114,8 @@ void performItem(int item) {
     case ITEM_LEVEL_LIST: GameState.levelListShown = !GameState.levelListShown; return;
     case ITEM_NEW_GAME: startNewGame(); return;
     case ITEM_LOAD:
-      // Without a save there is nothing to continue: the item refuses like an empty spot.
-      if (!saveFileExists()) {
+      // Without a save that names a level there is nothing to continue: the item refuses like an empty spot.
+      if (!saveCanBeContinued()) {
         playSound(SND_CRACK, 1);
         return;
       }
@@ -222,7 +223,8 @@ void runDemo() {
 
 void drawLevelBehindMenu() {
   if (!GameState.gameStarted) {
-    runDemo();
+    // Without its level the demo hero would only fall out of the empty level, dying every frame.
+    if (!GameState.demoLevelMissing) runDemo();
     return;
   }
   GameState.level->drawBackground();
@@ -346,7 +348,11 @@ void menuFrame() {
 void runMenu() {
   if (GameState.joystick) GameState.joystick->clearFlags();
   GameState.arrowSpeed = ARROW_ENTRY_SPEED;
-  if (!GameState.gameStarted) GameState.level->create(MENU_LEVEL, 0);
+  if (!GameState.gameStarted) {
+    GameState.demoLevelMissing = !regularFileOrReport(MENU_LEVEL);
+    if (GameState.demoLevelMissing) std::printf("%s cannot be read: the menu runs without its demo\n", MENU_LEVEL);
+    GameState.level->create(MENU_LEVEL, 0);
+  }
   GameState.menuDone = false;
   GameState.arrowY = 0;
   while (!GameState.menuDone) {

@@ -14,6 +14,7 @@
 #include "shell/clock.h"
 #include "shell/frame.h"
 #include "shell/gamestate.h"
+#include "shell/platform.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void markIfFailed(bool passed) {
 }
 
 void applyLevelLine(const tSaveLine& line) {
-  if (!line.pathFits) return;
+  if (!line.pathFits || !saveLevelPathAllowed(line.path)) return;
   // A start point outside the level's table falls back to the first one.
   const int start = line.third >= 0 && line.third < START_ENTRIES ? line.third : 0;
   GameState.level->create(line.path, start);
@@ -187,14 +188,39 @@ void saveGame() {
 }
 
 bool saveFileExists() {
-  std::FILE* file = std::fopen(SAVE_FILE, "rb");
+  std::FILE* file = openRegularFile(SAVE_FILE);
   if (!file) return false;
   std::fclose(file);
   return true;
 }
 
+bool saveLevelPathAllowed(const char* path) {
+  constexpr char FOLDER[] = "data/levels/";
+  if (std::strncmp(path, FOLDER, sizeof FOLDER - 1) != 0 || path[sizeof FOLDER - 1] == '\0') return false;
+  // No ".." anywhere: a name part of two dots would climb out of the folder.
+  return std::strstr(path, "..") == nullptr;
+}
+
+bool saveCanBeContinued() {
+  std::FILE* file = openRegularFile(SAVE_FILE);
+  if (!file) return false;
+  char text[SAVE_LINE_LIMIT + 1];
+  bool levelFound = false;
+  while (!levelFound && readSaveLine(file, text)) {
+    if (text[0] == '#' || std::strlen(text) <= 2) continue;
+    GameState.level->tokenize(text);
+    const tSaveLine line = copyTokens();
+    GameState.level->releaseTokens();
+    if (std::strcmp(line.keyword, "LEVEL") != 0) continue;
+    levelFound = line.pathFits && saveLevelPathAllowed(line.path) && regularFileOrReport(line.path);
+  }
+  std::fclose(file);
+  if (!levelFound) std::printf("%s names no level to continue with\n", SAVE_FILE);
+  return levelFound;
+}
+
 void loadGame() {
-  std::FILE* file = std::fopen(SAVE_FILE, "rb");
+  std::FILE* file = openRegularFile(SAVE_FILE);
   if (!file) return;
   char text[SAVE_LINE_LIMIT + 1];
   while (readSaveLine(file, text)) {

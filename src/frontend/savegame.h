@@ -28,6 +28,13 @@ void saveGame();
 void loadGame();
 // Whether there is a save file to continue from.
 bool saveFileExists();
+// True when a save's level path is one the game loads from it: relative, under "data/levels/",
+// without "..".
+bool saveLevelPathAllowed(const char* path);
+// True when the save file names a level that can be continued: a LEVEL line with an allowed path
+// of a level file that exists. Otherwise (no save, an empty or binary one, one without its level)
+// a console line says so.
+bool saveCanBeContinued();
 
 // The save file's text for the current state; returns its length.
 std::size_t formatSaveText(char* out, std::size_t capacity);

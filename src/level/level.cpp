@@ -23,6 +23,7 @@
 #include "shell/clock.h"
 #include "shell/frame.h"
 #include "shell/gamestate.h"
+#include "shell/platform.h"
 
 const char* const BLOCK_PICTURE_FILES[BLOCK_PICTURES] = {
     nullptr,
@@ -133,7 +134,7 @@ void cLevel::create(const char* path, int startIndex) {
   hero.vx = 0.0f;
   hero.vy = ENTRY_VY;
   std::printf("...creating level\n");
-  if (FILE* file = std::fopen(path, "rb")) {
+  if (FILE* file = openRegularFile(path)) {
     readLevel(file, newPath);
     std::fclose(file);
   }

@@ -13,6 +13,7 @@
 #include "shell/clock.h"
 #include "shell/frame.h"
 #include "shell/gamestate.h"
+#include "shell/platform.h"
 #include "shell/text.h"
 
 namespace {
@@ -118,7 +119,7 @@ void restoreHero() {
 // A line too long ends the reading; an entry whose title is missing or too long keeps an empty title.
 void loadLevelList() {
   clearLevelList();
-  std::FILE* file = std::fopen(LEVEL_LIST_FILE, "rb");
+  std::FILE* file = openRegularFile(LEVEL_LIST_FILE);
   if (!file) return;
   while (GameState.levelCount < LEVEL_LIST_CAPACITY) {
     const int entry = GameState.levelCount;

@@ -30,6 +30,10 @@ enum SoundId {
 extern const char* const SOUND_FILES[];
 
 constexpr const char* ERROR_PICTURE = "data/gfx/error";
+constexpr const char* STAR_MUSIC = "data/sfx/star.mid";
+constexpr const char* FONT_FILE = "data/style.TTF";
+// A picture larger than this on either side is refused before it is decoded.
+constexpr int MAX_PICTURE_SIDE = 4096;
 constexpr int MUSIC_PATH_LIMIT = 49;
 
 // Loads a picture in the screen's format with the magenta colour key, logging its path.

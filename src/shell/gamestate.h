@@ -114,6 +114,7 @@ struct tGameState {
   int levelListSelection = 0;
   bool levelListShown = false;
   bool gameKeysSet = false;
+  bool demoLevelMissing = false;  // the demo level could not be read: the menu runs without the demo
   bool endingRunning = false;  // ending: its pictures or its menu are on
   bool endingAgain = false;    // ending: met again from its own menu, to be played once more
 

@@ -1,6 +1,8 @@
 #include "shell/platform.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,8 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -22,14 +22,44 @@ std::string trim(const std::string& text) {
   return text.substr(begin, end - begin + 1);
 }
 
-// Reads the file as lines without their line ends (LF or CRLF).
-bool readLines(const char* path, std::vector<std::string>& lines) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+// A profile file's lines with the layout it came in: a UTF-8 byte-order mark before the first line
+// and the line end it uses (LF, CRLF or a lone CR), so that a rewrite keeps both.
+struct tProfileText {
+  std::vector<std::string> lines;
+  bool byteOrderMark = false;
+  std::string lineEnd = "\n";
+};
+
+bool readWholeFile(const char* path, std::string& text) {
+  std::FILE* file = openRegularFile(path);
+  if (!file) return false;
+  char buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+  std::fclose(file);
+  return true;
+}
+
+bool readProfile(const char* path, tProfileText& profile) {
+  std::string text;
+  if (!readWholeFile(path, text)) return false;
+  size_t at = 0;
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    profile.byteOrderMark = true;
+    at = 3;
+  }
+  bool endSeen = false;
+  while (at < text.size()) {
+    const size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string::npos) {
+      profile.lines.push_back(text.substr(at));
+      break;
+    }
+    profile.lines.push_back(text.substr(at, end - at));
+    const size_t endLength = text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+    if (!endSeen) profile.lineEnd = text.substr(end, endLength);
+    endSeen = true;
+    at = end + endLength;
   }
   return true;
 }
@@ -61,10 +91,10 @@ std::string keyOf(const std::string& line) {
 }  // namespace
 
 int profileGetInt(const char* section, const char* key, int fallback, const char* path) {
-  std::vector<std::string> lines;
-  if (!readLines(path, lines)) return fallback;
+  tProfileText profile;
+  if (!readProfile(path, profile)) return fallback;
   bool inSection = false;
-  for (const std::string& line : lines) {
+  for (const std::string& line : profile.lines) {
     std::string name;
     if (isSectionLine(line, &name)) {
       inSection = sameName(name, section);
@@ -79,11 +109,11 @@ int profileGetInt(const char* section, const char* key, int fallback, const char
   return fallback;
 }
 
-bool profileWriteString(const char* section, const char* key, const char* text, const char* path) {
-  std::vector<std::string> lines;
-  readLines(path, lines);
-  const std::string entry = std::string(key) + "=" + text;
+namespace {
 
+void setProfileString(tProfileText& profile, const char* section, const char* key, const char* text) {
+  std::vector<std::string>& lines = profile.lines;
+  const std::string entry = std::string(key) + "=" + text;
   int sectionStart = -1;
   int sectionEnd = static_cast<int>(lines.size());
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
@@ -95,44 +125,100 @@ bool profileWriteString(const char* section, const char* key, const char* text, 
     }
     if (sameName(name, section)) sectionStart = i;
   }
-
-  bool written = false;
-  if (sectionStart >= 0) {
-    for (int i = sectionStart + 1; i < sectionEnd; ++i) {
-      if (sameName(keyOf(lines[i]), key)) {
-        lines[i] = entry;
-        written = true;
-        break;
-      }
-    }
-    if (!written) {
-      // After the section's last non-empty line, so a blank separator line stays below it.
-      int insertAt = sectionEnd;
-      while (insertAt > sectionStart + 1 && trim(lines[insertAt - 1]).empty()) --insertAt;
-      lines.insert(lines.begin() + insertAt, entry);
-    }
-  } else {
+  if (sectionStart < 0) {
     lines.push_back(std::string("[") + section + "]");
     lines.push_back(entry);
+    return;
   }
-
-  std::string temporary = std::string(path) + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const std::string& line : lines) out << line << '\n';
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temporary.c_str());
-      return false;
+  for (int i = sectionStart + 1; i < sectionEnd; ++i) {
+    if (sameName(keyOf(lines[i]), key)) {
+      lines[i] = entry;
+      return;
     }
   }
-  if (std::rename(temporary.c_str(), path) != 0) {
-    std::remove(temporary.c_str());
+  // After the section's last non-empty line, so a blank separator line stays below it.
+  int insertAt = sectionEnd;
+  while (insertAt > sectionStart + 1 && trim(lines[insertAt - 1]).empty()) --insertAt;
+  lines.insert(lines.begin() + insertAt, entry);
+}
+
+bool writeProfile(const char* path, const tProfileText& profile) {
+  std::string text = profile.byteOrderMark ? "\xEF\xBB\xBF" : "";
+  for (const std::string& line : profile.lines) text += line + profile.lineEnd;
+  return replaceFileContents(path, text.data(), text.size());
+}
+
+}  // namespace
+
+bool profileWriteString(const char* section, const char* key, const char* text, const char* path) {
+  return profileWriteStrings(section, &key, &text, 1, path);
+}
+
+bool profileWriteStrings(const char* section, const char* const keys[], const char* const texts[], int count,
+                         const char* path) {
+  tProfileText profile;
+  readProfile(path, profile);
+  for (int i = 0; i < count; ++i) setProfileString(profile, section, keys[i], texts[i]);
+  return writeProfile(path, profile);
+}
+
+std::FILE* openRegularFile(const char* path) {
+  // Non-blocking, so that opening a named pipe without a writer does not wait; fstat then tells.
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    std::printf("%s is not a regular file: not read\n", path);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = fdopen(fd, "rb");
+  if (!file) close(fd);
+  return file;
+}
+
+bool regularFileOrReport(const char* path) {
+  std::FILE* file = openRegularFile(path);
+  if (!file) return false;
+  std::fclose(file);
+  return true;
+}
+
+bool replaceFileContents(const char* path, const char* bytes, size_t size) {
+  struct stat old;
+  const bool exists = lstat(path, &old) == 0 && stat(path, &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) {
+    std::printf("%s is not a regular file: left as it is\n", path);
     return false;
   }
-  return true;
+  if (exists && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path, W_OK) != 0)) {
+    std::printf("%s may not be written: left as it is, its new values are lost\n", path);
+    return false;
+  }
+  std::string temporary = std::string(path) + ".XXXXXX";
+  // mkstemp creates the name exclusively: a link planted there makes it pick another name.
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return false;
+  mode_t mode = 0;
+  if (exists) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool written = fchmod(fd, mode) == 0;
+  size_t done = 0;
+  while (written && done < size) {
+    const ssize_t n = write(fd, bytes + done, size - done);
+    if (n <= 0) written = false;
+    else done += static_cast<size_t>(n);
+  }
+  written = close(fd) == 0 && written;
+  if (written && std::rename(temporary.c_str(), path) == 0) return true;
+  std::remove(temporary.c_str());
+  return false;
 }
 
 std::string ownExecutablePath() {

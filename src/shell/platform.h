@@ -2,7 +2,9 @@
 // counter and the console colour. Each call may happen at any time on the game thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // The integer value of key in section, or fallback when the file, section or key is missing.
@@ -11,9 +13,25 @@
 int profileGetInt(const char* section, const char* key, int fallback, const char* path);
 
 // Sets key=text in section, creating the file, the section or the key as needed. Every other
-// line of the file is kept as it was. Writes through a temporary file renamed over the old one.
-// Returns false when the file could not be written (the old file is then untouched).
+// line of the file is kept as it was, and so are its byte-order mark and its line ends (LF, CRLF
+// or CR). Writes with replaceFileContents; false when the file was not replaced.
 bool profileWriteString(const char* section, const char* key, const char* text, const char* path);
+
+// Sets several keys of one section at once, in one rewrite of the file.
+bool profileWriteStrings(const char* section, const char* const keys[], const char* const texts[], int count,
+                         const char* path);
+
+// Opens a file for reading only when it is a regular file: a named pipe or a device would block
+// the game or never end. Anything else is refused with a console line; nullptr then, and when the
+// file is missing.
+std::FILE* openRegularFile(const char* path);
+// True when path names a regular file that can be read; a console line when it names anything else.
+bool regularFileOrReport(const char* path);
+// Replaces a file's contents through a temporary file, created exclusively (never through a link)
+// in the same folder, given the old file's mode and renamed over it. A file that exists but is not
+// a regular file, or that may not be written, is left alone with a console line. False when the
+// file was not replaced (the old one is then untouched).
+bool replaceFileContents(const char* path, const char* bytes, size_t size);
 
 // Full path of the running executable, or an empty string.
 std::string ownExecutablePath();

@@ -80,12 +80,17 @@ void readSettings() {
 }
 
 bool writeSettings(const char* path) {
-  bool allWritten = true;
+  constexpr int SETTINGS = sizeof settingsTable / sizeof settingsTable[0];
+  const char* keys[SETTINGS] = {};
+  char values[SETTINGS][16] = {};
+  const char* texts[SETTINGS] = {};
+  int count = 0;
   for (const tSetting& setting : settingsTable) {
     if (!setting.written) continue;
-    char text[16];
-    std::snprintf(text, sizeof text, "%i", valueToWrite(setting));
-    allWritten = profileWriteString(SETTINGS_SECTION, setting.key, text, path) && allWritten;
+    std::snprintf(values[count], sizeof values[count], "%i", valueToWrite(setting));
+    keys[count] = setting.key;
+    texts[count] = values[count];
+    ++count;
   }
-  return allWritten;
+  return profileWriteStrings(SETTINGS_SECTION, keys, texts, count, path);
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,7 @@ class Menu : public ::testing::Test {
     GameState.levelListSelection = 0;
     GameState.levelCount = 0;
     GameState.menuDone = false;
+    GameState.demoLevelMissing = false;
     releaseAllKeys();
     savedHero = GameState.hero;
     GameState.hero = new cPlayer(DEMO_KEY_LEFT, DEMO_KEY_RIGHT, DEMO_KEY_UP, DEMO_KEY_DOWN, DEMO_KEY_FIRE,
@@ -192,6 +194,65 @@ TEST_F(Menu, ContinueNeedsASaveFile) {
   EXPECT_STREQ(GameState.level->levelPath, "data/levels/saved");
   EXPECT_EQ(GameState.score, 2);
   EXPECT_EQ(GameState.lifes, 4);
+  GameState.gameStarted = true;
+  GameState.gameInProgress = false;
+}
+
+// A save that names no level the game can load is refused like a missing one: the crack sound, and
+// the menu stays.
+TEST_F(Menu, ContinueRefusesASaveWithoutALevelItCanLoad) {
+  const struct {
+    const char* name;
+    std::string save;
+  } cases[] = {
+      {"empty", ""},
+      {"binary", std::string("\x00\xff\x13LEVEL\x00\x01", 10)},
+      {"no level line", "SCORE 2 74\nCOINS 3 159\nLIFE 4 284\n"},
+      {"missing level file", "LEVEL x data/levels/none 0\nSCORE 2 74\n"},
+      {"absolute path", "LEVEL x /etc/passwd 0\n"},
+      {"outside the levels", "LEVEL x data/save.sav 0\n"},
+      {"climbing out", "LEVEL x data/levels/../levels/saved 0\n"},
+      {"the folder itself", "LEVEL x data/levels/ 0\n"},
+  };
+  GameState.gameStarted = true;
+  for (const auto& c : cases) {
+    ScopedTempDir dir;
+    dir.write("data/levels/saved", "START 0 400 3000 0\n");
+    dir.write("data/levels/menu", "START 0 100 100 0\n");
+    captureStdout([] { GameState.level->create("data/levels/menu", 0); });
+    dir.write(SAVE_FILE, c.save);
+    GameState.menuDone = false;
+    GameState.score = 99;
+    restArrowAt(190);  // over the load item only
+    const std::string log = captureStdout([] { press(SDLK_RETURN); });
+    EXPECT_FALSE(GameState.menuDone) << c.name;
+    EXPECT_STREQ(GameState.level->levelPath, "data/levels/menu") << c.name;
+    EXPECT_EQ(GameState.score, 99) << c.name;
+    EXPECT_NE(log.find("names no level to continue with"), std::string::npos) << c.name;
+  }
+  EXPECT_TRUE(saveLevelPathAllowed("data/levels/7/main"));
+}
+
+// Without the demo level the menu still works: a console line names the file, the demo hero does
+// not fall and die behind the menu, and the player can start a level from the list.
+TEST_F(Menu, RunsWithoutItsDemoLevel) {
+  ScopedTempDir dir;
+  writeLevelList(dir);
+  GameState.gameStarted = false;
+  GameState.gameInProgress = false;
+  bool heroDied = false;
+  int calls = 0;
+  ScopedIdlePlayer player([&] {
+    heroDied = heroDied || GameState.hero->dead;
+    // Two seconds of menu, then the list and its first entry.
+    if (++calls < 2000 || !eventQueueEmpty()) return;
+    pushKeyDown(GameState.levelListShown ? SDLK_RETURN : SDLK_l);
+  });
+  const std::string log = captureStdout([] { runMenu(); });
+  EXPECT_NE(log.find(std::string(MENU_LEVEL) + " cannot be read"), std::string::npos) << log;
+  EXPECT_FALSE(heroDied);
+  EXPECT_TRUE(GameState.menuDone);
+  EXPECT_STREQ(GameState.level->levelPath, "data/levels/a");
   GameState.gameStarted = true;
   GameState.gameInProgress = false;
 }
@@ -400,8 +461,9 @@ TEST(EndingList, WrittenWholeByteForByte) {
 TEST(EndingList, AFailedWriteKeepsTheOldList) {
   ScopedTempDir dir;
   dir.write(LEVEL_LIST_FILE, "data/levels/1/main\nold list\n");
-  dir.write(std::string(LEVEL_LIST_FILE) + ".tmp/blocker", "");
-  EXPECT_FALSE(writeEndingLevelList());
+  // A list the user may not write is left alone.
+  ASSERT_EQ(chmod(LEVEL_LIST_FILE, 0444), 0);
+  EXPECT_FALSE(captureStdout([] { EXPECT_FALSE(writeEndingLevelList()); }).empty());
   EXPECT_EQ(dir.read(LEVEL_LIST_FILE), "data/levels/1/main\nold list\n");
 }
 

@@ -210,7 +210,7 @@ TEST_F(SaveFile, AFailedSaveKeepsTheOldFileAndShowsNoSavedPicture) {
     bool written;
   } cases[] = {
       {"nothing in the way", nullptr, "next", true},
-      {"a folder where the temporary file goes", "data/save.sav.tmp/blocker", "next", false},
+      {"a folder where the save goes", "data/save.sav/blocker", "next", false},
       {"a file where the data folder goes", "data", "next", false},
       {"the castle leads to a missing level", nullptr, "missing", false},
       {"the castle leads to a folder", nullptr, "data", false},
@@ -219,7 +219,8 @@ TEST_F(SaveFile, AFailedSaveKeepsTheOldFileAndShowsNoSavedPicture) {
     ScopedTempDir caseDir;
     caseDir.write("next", "START 0 400 3000 0\n");
     if (c.blocker) caseDir.write(c.blocker, "");
-    const bool hasOldSave = !c.blocker || std::string(c.blocker) != "data";
+    const std::string blocker = c.blocker ? c.blocker : "";
+    const bool hasOldSave = blocker != "data" && blocker.rfind("data/save.sav/", 0) != 0;
     if (hasOldSave) caseDir.write(SAVE_FILE, "old save\n");
     std::snprintf(GameState.level->castle.nextPath, LEVEL_PATH_SIZE, "%s", c.nextPath);
     SDL_FillRect(GameState.screen, nullptr, 0);

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
 
 #include "harness.h"
 #include "shell/assets.h"
@@ -51,6 +57,57 @@ TEST(LoadImage, LeavesTheScreenAsItWas) {
       screenPixel(x, y, &r, &g, &b);
       EXPECT_EQ(r << 16 | g << 8 | b, 90) << "at " << x << "," << y;
     }
+  SDL_FreeSurface(picture);
+}
+
+// A picture wider or taller than the game can use is refused, whatever its format, with the error
+// picture and the loader's lines; one at the limit loads.
+TEST(LoadImage, RefusesPicturesLargerThanTheGameCanUse) {
+  const struct {
+    const char* name;
+    int w;
+    int h;
+    char format;  // p PNG, j JPEG, b BMP
+    bool loads;
+  } cases[] = {
+      {"png at the limit", MAX_PICTURE_SIDE, 2, 'p', true},
+      {"png too wide", MAX_PICTURE_SIDE + 1, 2, 'p', false},
+      {"png too tall", 2, 5000, 'p', false},
+      {"jpeg too wide", 5000, 8, 'j', false},
+      {"jpeg at the limit", 8, MAX_PICTURE_SIDE, 'j', true},
+      {"bmp too wide", 5000, 1, 'b', false},
+  };
+  for (const auto& c : cases) {
+    ScopedTempDir dir;
+    dir.write("data/gfx/x", "");
+    writePicture("data/gfx/error");
+    const std::vector<unsigned char> pixels(static_cast<size_t>(c.w) * c.h * 3, 90);
+    const std::string path = "data/gfx/big";
+    if (c.format == 'p') stbi_write_png(path.c_str(), c.w, c.h, 3, pixels.data(), c.w * 3);
+    if (c.format == 'j') stbi_write_jpg(path.c_str(), c.w, c.h, 3, pixels.data(), 90);
+    if (c.format == 'b') stbi_write_bmp(path.c_str(), c.w, c.h, 3, pixels.data());
+    SDL_Surface* picture = nullptr;
+    const std::string log = captureStdout([&] { picture = loadImage(path.c_str()); });
+    ASSERT_NE(picture, nullptr) << c.name;
+    EXPECT_EQ(picture->w, c.loads ? c.w : 4) << c.name;
+    EXPECT_EQ(log.find(path + " , fehlt.") != std::string::npos, !c.loads) << c.name << ":\n" << log;
+    SDL_FreeSurface(picture);
+  }
+}
+
+// A PNG whose header claims 16000 x 16000 pixels is refused from its header, before any decoding.
+TEST(LoadImage, RefusesAHugePictureFromItsHeader) {
+  ScopedTempDir dir;
+  dir.write("data/gfx/x", "");
+  writePicture("data/gfx/error");
+  const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                  0, 0, 0x3e, 0x80, 0, 0, 0x3e, 0x80, 8, 6, 0, 0, 0};
+  std::ofstream("data/gfx/huge.png", std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header);
+  SDL_Surface* picture = nullptr;
+  const std::string log = captureStdout([&] { picture = loadImage("data/gfx/huge.png"); });
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->w, 4);
+  EXPECT_NE(log.find("16000 x 16000"), std::string::npos) << log;
   SDL_FreeSurface(picture);
 }
 

@@ -73,6 +73,40 @@ TEST(Settings, CreatesAMissingFileWithTheSevenKeys) {
   GameState.videoFlags = 0;
 }
 
+// A byte-order mark, CR-only and CRLF line ends: read like plain LF files, and written back in the
+// file's own layout, without a second section.
+TEST(Settings, ReadsAndWritesTheFilesOwnLayout) {
+  const struct {
+    const char* name;
+    const char* file;
+    const char* written;
+  } cases[] = {
+      {"byte-order mark", "\xEF\xBB\xBF[Tumbro]\nBlood=0\nSound=1\n",
+       "\xEF\xBB\xBF[Tumbro]\nBlood=0\nSound=1\nPixelation=1\nSCREEN_W=640\nSCREEN_H=480\nFULLSCREEN=0\nshowFPS=0\n"},
+      {"CR only", "[Tumbro]\rBlood=0\rSound=1\r",
+       "[Tumbro]\rBlood=0\rSound=1\rPixelation=1\rSCREEN_W=640\rSCREEN_H=480\rFULLSCREEN=0\rshowFPS=0\r"},
+      {"CRLF", "[Tumbro]\r\nBlood=0\r\nSound=1\r\n",
+       "[Tumbro]\r\nBlood=0\r\nSound=1\r\nPixelation=1\r\nSCREEN_W=640\r\nSCREEN_H=480\r\nFULLSCREEN=0\r\nshowFPS=0\r\n"},
+      {"mark and CRLF", "\xEF\xBB\xBF[Tumbro]\r\nBlood=0\r\nSound=1",
+       "\xEF\xBB\xBF[Tumbro]\r\nBlood=0\r\nSound=1\r\nPixelation=1\r\nSCREEN_W=640\r\nSCREEN_H=480\r\nFULLSCREEN=0\r\n"
+       "showFPS=0\r\n"},
+  };
+  for (const auto& c : cases) {
+    ScopedTempDir dir;
+    dir.write("t.ini", c.file);
+    GameState.blood = true;
+    GameState.soundMode = 2;
+    readSettingsFrom("t.ini");
+    EXPECT_FALSE(GameState.blood) << c.name;
+    EXPECT_EQ(GameState.soundMode, 1) << c.name;
+    GameState.videoFlags = 0;
+    ASSERT_TRUE(writeSettings("t.ini")) << c.name;
+    EXPECT_EQ(dir.read("t.ini"), c.written) << c.name;
+  }
+  GameState.blood = true;
+  GameState.soundMode = 2;
+}
+
 TEST(Settings, AFileThatCannotBeWrittenIsLeftWhole) {
   ScopedTempDir dir;
   EXPECT_FALSE(writeSettings("no-such-folder/t.ini"));
