@@ -132,6 +132,9 @@ const ExpectedPicture FIXED_PICTURES[] = {
     {"data/gfx/background/hills.png", 640, 480},
     {"data/gfx/background/meadow.png", 640, 480},
     {"data/gfx/background/forest.png", 640, 480},
+    {"data/gfx/background/underworld.png", 640, 480},
+    {"data/gfx/background/heights.png", 640, 480},
+    {"data/gfx/background/bighills.png", 640, 480},
     {"data/gfx/background/cave.png", 640, 480},
     {"data/gfx/background/pipeworks.png", 640, 480},
     {"data/gfx/background/dusk.png", 640, 480},
@@ -166,6 +169,7 @@ const char* const TUNES[] = {
     "data/sfx/music/reggae.mid",   "data/sfx/music/overland.mid",   "data/sfx/music/underground.mid",
     "data/sfx/music/castle.mid",   "data/sfx/music/sky.mid",        "data/sfx/music/desert.mid",
     "data/sfx/music/night.mid",    "data/sfx/music/pipeworks.mid",  "data/sfx/music/deepcastle.mid",
+    "data/sfx/music/lifts.mid",    "data/sfx/music/heights.mid",    "data/sfx/music/underworld.mid",
 };
 
 std::string firstBytes(const char* path, size_t n) {
