@@ -7,12 +7,17 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <SDL_ttf.h>
+
+#include "frontend/menu.h"
 #include "player/player.h"
 #include "shell/assets.h"
 #include "shell/clock.h"
 #include "shell/gamestate.h"
 
-void startHeadlessGame() {
+namespace {
+
+void startSdlInTempDir() {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (SDL_Init(SDL_INIT_VIDEO) < 0) std::abort();
@@ -29,8 +34,26 @@ void startHeadlessGame() {
   std::filesystem::create_directories("data/levels");
   // The picture loader and the level log talk on standard output; the fuzzer's report is on stderr.
   if (!std::freopen("/dev/null", "w", stdout)) std::abort();
+}
+
+}  // namespace
+
+void startHeadlessGame() {
+  startSdlInTempDir();
   loadAssets();
   GameState.hero = new cPlayer('a', 'd', 'w', 's', 'q', 'e', 12);
+}
+
+void startHeadlessGameWithData(const char* dataFolder) {
+  startSdlInTempDir();
+  std::error_code missing;
+  if (std::filesystem::is_directory(dataFolder, missing)) {
+    std::filesystem::create_directory_symlink(std::filesystem::path(dataFolder) / "gfx", "data/gfx");
+    std::filesystem::create_symlink(std::filesystem::path(dataFolder) / "style.TTF", "data/style.TTF");
+  }
+  TTF_Init();
+  initMenu();
+  loadAssets();
 }
 
 void writeInput(const char* path, const uint8_t* data, size_t size) {
