@@ -29,8 +29,8 @@ void cKillerBlume::moveOut() {
   const unsigned loads = GameState.levelLoads;
   if (rectsOverlap(GameState.hero->rect, rect)) hitHero();
   // Back in the pipe: parked out of the fireballs' and the star's reach for the rest of the frame
-  // (unless the hit ended in another level, which deleted this plant).
-  if (cycle < 0 && !levelReplacedSince(loads)) rect.x = KILLER_BLUME_PARKED_X;
+  // (unless the hit ended in another level, which deleted this plant: not even its cycle may be read).
+  if (!levelReplacedSince(loads) && cycle < 0) rect.x = KILLER_BLUME_PARKED_X;
 }
 
 // The watch zone reaches from 40 pixels left of the plant to 80 right of its left edge,
