@@ -52,7 +52,9 @@ TEST(NonRegularFiles, ReadersRefuseANamedPipe) {
     const std::string log = captureStdout([&] { reader.read(reader.path); });
     EXPECT_NE(log.find(std::string(reader.path) + " is not a regular file"), std::string::npos)
         << reader.name << ":\n" << log;
-    if (std::string(reader.name) == "level list") EXPECT_EQ(GameState.levelCount, 0);
+    if (std::string(reader.name) == "level list") {
+      EXPECT_EQ(GameState.levelCount, 0);
+    }
   }
   GameState.levelCount = 0;
 }
