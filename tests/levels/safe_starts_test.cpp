@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "level/level.h"
+#include "levels/shippedlevels.h"
 #include "player/herofixture.h"
 #include "shell/clock.h"
 #include "shell/frame.h"
@@ -35,16 +36,7 @@ void PrintTo(const StartCase& c, std::ostream* out) { *out << c.level << " start
 // as an earlier one (the compiler repeats start 0 for unused ones) are played once.
 std::vector<StartCase> shippedStarts() {
   std::vector<StartCase> cases;
-  const fs::path sources = TUMBRO_LEVEL_SOURCES;
-  std::vector<std::string> levels;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(sources)) {
-    if (!entry.is_regular_file() || entry.path().extension() != ".lvl") continue;
-    fs::path relative = entry.path().lexically_relative(sources);
-    relative.replace_extension();
-    levels.push_back("data/levels/" + relative.generic_string());
-  }
-  std::sort(levels.begin(), levels.end());
-  for (const std::string& level : levels) {
+  for (const std::string& level : shippedLevels()) {
     std::ifstream in(fs::path(TUMBRO_GAME_DIR) / level);
     std::set<std::pair<int, int>> places;
     for (std::string line; std::getline(in, line);) {

@@ -17,6 +17,7 @@
 #include "frontend/ending.h"
 #include "harness.h"
 #include "level/level.h"
+#include "levels/shippedlevels.h"
 #include "replayscript.h"
 #include "shell/frame.h"
 #include "shell/gamestate.h"
@@ -33,20 +34,6 @@ constexpr const char* ENDING_LINE = "THEGAMEENDSHERE";
 
 constexpr const char* END_LEVEL = "data/levels/end";
 constexpr const char* DEMO_LEVEL = "data/levels/menulevel";
-
-// Every level the build ships, found from the sources: levels/1/main.lvl is data/levels/1/main.
-std::vector<std::string> shippedLevels() {
-  std::vector<std::string> levels;
-  const fs::path sources = TUMBRO_LEVEL_SOURCES;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(sources)) {
-    if (!entry.is_regular_file() || entry.path().extension() != ".lvl") continue;
-    fs::path relative = entry.path().lexically_relative(sources);
-    relative.replace_extension();
-    levels.push_back("data/levels/" + relative.generic_string());
-  }
-  std::sort(levels.begin(), levels.end());
-  return levels;
-}
 
 bool isShipped(const std::string& path) {
   static const std::vector<std::string> levels = shippedLevels();
