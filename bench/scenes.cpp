@@ -121,12 +121,12 @@ std::string writeFullLevel(const std::string& dir) {
   return path;
 }
 
-cScene::cScene(std::string path, int frames, bool stress)
-    : levelPath(std::move(path)), framesPerLoad(frames), framesSinceLoad(frames), isStress(stress) {}
+cScene::cScene(std::string path, int frames, bool stress, int start)
+    : levelPath(std::move(path)), startIndex(start), framesPerLoad(frames), framesSinceLoad(frames), isStress(stress) {}
 
 void cScene::load() {
   GameState.fullscreen = isStress;
-  GameState.level->create(levelPath.c_str(), 0);
+  GameState.level->create(levelPath.c_str(), startIndex);
   GameState.hero->immortal = true;
   if (isStress) fillStressScene();
   framesSinceLoad = 0;

@@ -5,6 +5,11 @@
 #include <string>
 
 constexpr const char* TYPICAL_LEVEL = "data/levels/1/main";
+// The game's own stress scene: the test lab's fire-circle room, entered by its pipe (start 3):
+// 200 fire circles turning over the hero's head, with the walkers, turtles and flames of the
+// other rooms alive in their lists.
+constexpr const char* LAB_LEVEL = "data/levels/old/lab/main";
+constexpr int LAB_START = 3;
 // Where the stress arena sits: the camera is put here, so every object of it is on screen.
 constexpr int STRESS_SCROLL_X = 4000;
 constexpr int STRESS_SCROLL_Y = 3520;
@@ -18,7 +23,7 @@ std::string writeFullLevel(const std::string& dir);
 // frames, so a long run keeps measuring the same kind of frame.
 class cScene {
  public:
-  cScene(std::string path, int framesPerLoad, bool stress);
+  cScene(std::string path, int framesPerLoad, bool stress, int start = 0);
   // True when the next frame needs a fresh load first.
   bool loadDue() const { return framesSinceLoad >= framesPerLoad; }
   // Loads the level and sets the scene up: the hero cannot be killed by a hit (he blinks),
@@ -38,6 +43,7 @@ class cScene {
   void throwAllHammers();
   void throwFireballs();
   std::string levelPath;
+  int startIndex;
   int framesPerLoad;
   int framesSinceLoad;
   bool isStress;
