@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   clockUseVirtual(true);
   const std::string dir = makeScratchDir();
   cScene typical(TYPICAL_LEVEL, TYPICAL_FRAMES_PER_LOAD, false);
-  cScene lab(LAB_LEVEL, LAB_FRAMES_PER_LOAD, false, LAB_START);
+  cScene lab(LAB_LEVEL, LAB_FRAMES_PER_LOAD, false, LAB_START, LAB_HERO_X);
   cScene stress(writeStressLevel(dir), STRESS_FRAMES_PER_LOAD, true);
   const std::string full = writeFullLevel(dir);
 

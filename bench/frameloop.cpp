@@ -88,7 +88,7 @@ int playFrames(FILE* report, const char* sceneName, int frames, const char* shot
   const bool typical = std::strcmp(sceneName, "typical") == 0;
   const bool lab = std::strcmp(sceneName, "lab") == 0;
   cScene scene(stress ? writeStressLevel(dir) : lab ? LAB_LEVEL : typical || bare ? TYPICAL_LEVEL : sceneName, frames, stress,
-               lab ? LAB_START : 0);
+               lab ? LAB_START : 0, lab ? LAB_HERO_X : 0);
   scene.load();
   for (int i = 0; i < frames; ++i) playOneFrame(bare ? nullptr : &scene);
   if (shotFile) {
