@@ -139,6 +139,7 @@ const ExpectedPicture FIXED_PICTURES[] = {
     {"data/gfx/background/pipeworks.png", 640, 480},
     {"data/gfx/background/dusk.png", 640, 480},
     {"data/gfx/background/deepcastle.png", 640, 480},
+    {"data/gfx/background/cloudsea.png", 640, 480},
     {"data/gfx/tiles/smallcastle.PNG", 560, 360},
     {"data/gfx/tiles/bigcastle.PNG", 560, 360},
     {"data/gfx/menu/levellistback.png", ANY, ANY},
