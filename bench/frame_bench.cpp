@@ -1,5 +1,5 @@
-// The frame costs side by side: the bare frame (fill and flip), runFrame on a typical level and
-// on the stress level, creating a full level, and the whole start-up; each also as a multiple of
+// The frame costs side by side: the bare frame (fill and flip), runFrame on a typical level, on
+// the test lab level and on the synthetic stress level, creating a full level, and the whole start-up; each also as a multiple of
 // the bare frame. Headless: dummy drivers and virtual time.
 #include <benchmark/benchmark.h>
 
@@ -26,6 +26,7 @@ namespace {
 constexpr const char* BARE_FRAME = "bare frame";
 constexpr int TYPICAL_FRAMES_PER_LOAD = 300;
 constexpr int STRESS_FRAMES_PER_LOAD = 100;
+constexpr int LAB_FRAMES_PER_LOAD = 300;
 constexpr int STARTUP_RUNS = 5;
 constexpr int CREATE_RUNS = 10;
 // The frame costs swing with the host: each is taken several times, interleaved, and the median kept.
@@ -119,12 +120,14 @@ int main(int argc, char** argv) {
   clockUseVirtual(true);
   const std::string dir = makeScratchDir();
   cScene typical(TYPICAL_LEVEL, TYPICAL_FRAMES_PER_LOAD, false);
+  cScene lab(LAB_LEVEL, LAB_FRAMES_PER_LOAD, false, LAB_START, LAB_HERO_X);
   cScene stress(writeStressLevel(dir), STRESS_FRAMES_PER_LOAD, true);
   const std::string full = writeFullLevel(dir);
 
   for (benchmark::internal::Benchmark* frame :
        {benchmark::RegisterBenchmark(BARE_FRAME, bareFrame),
         benchmark::RegisterBenchmark("runFrame typical level", [&](benchmark::State& s) { playScene(s, typical); }),
+        benchmark::RegisterBenchmark("runFrame lab level", [&](benchmark::State& s) { playScene(s, lab); }),
         benchmark::RegisterBenchmark("runFrame stress level",
                                      [&](benchmark::State& s) { playScene(s, stress); })})
     frame->Unit(benchmark::kMillisecond)->Repetitions(FRAME_REPETITIONS)->ReportAggregatesOnly(true);

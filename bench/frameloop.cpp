@@ -3,7 +3,7 @@
 //                                  moment it was reached
 //   tumbro_frameloop play SECONDS [LEVEL]  the real frame loop (real clock, the game's speed)
 //                                  on a typical level; prints the CPU it used as a share of one core
-//   tumbro_frameloop frames SCENE N  N frames of SCENE (bare, typical, stress or a level file)
+//   tumbro_frameloop frames SCENE N  N frames of SCENE (bare, typical, lab, stress or a level file)
 //                                  in virtual time,
 //                                  for callgrind: every frame runs inside playOneFrame
 //   tumbro_frameloop shot SCENE N FILE  the same N frames, then the screen saved as a BMP file;
@@ -86,7 +86,9 @@ int playFrames(FILE* report, const char* sceneName, int frames, const char* shot
   const bool bare = std::strcmp(sceneName, "bare") == 0;
   const bool stress = std::strcmp(sceneName, "stress") == 0;
   const bool typical = std::strcmp(sceneName, "typical") == 0;
-  cScene scene(stress ? writeStressLevel(dir) : typical || bare ? TYPICAL_LEVEL : sceneName, frames, stress);
+  const bool lab = std::strcmp(sceneName, "lab") == 0;
+  cScene scene(stress ? writeStressLevel(dir) : lab ? LAB_LEVEL : typical || bare ? TYPICAL_LEVEL : sceneName, frames, stress,
+               lab ? LAB_START : 0, lab ? LAB_HERO_X : 0);
   scene.load();
   for (int i = 0; i < frames; ++i) playOneFrame(bare ? nullptr : &scene);
   if (shotFile) {
@@ -106,7 +108,7 @@ int main(int argc, char** argv) {
     return play(report, std::atoi(argv[2]), argc == 4 ? argv[3] : TYPICAL_LEVEL);
   if (argc == 4 && std::strcmp(argv[1], "frames") == 0) return playFrames(report, argv[2], std::atoi(argv[3]), nullptr);
   if (argc == 5 && std::strcmp(argv[1], "shot") == 0) return playFrames(report, argv[2], std::atoi(argv[3]), argv[4]);
-  std::fprintf(stderr, "usage: %s startup | play SECONDS [LEVEL] | frames|shot bare|typical|stress N [FILE]\n",
+  std::fprintf(stderr, "usage: %s startup | play SECONDS [LEVEL] | frames|shot bare|typical|lab|stress N [FILE]\n",
                argv[0]);
   return 2;
 }

@@ -43,7 +43,7 @@ CALLGRIND_RESULT=""
 if command -v valgrind >/dev/null; then
   echo "## Instructions per frame (callgrind, the same frames in virtual time)"
   declare -A IR
-  for scene in bare typical stress; do
+  for scene in bare typical lab stress; do
     frames=100
     valgrind --tool=callgrind --callgrind-out-file="$WORK/callgrind.$scene" --toggle-collect='*playOneFrame*' \
       "$BENCH/tumbro_frameloop" frames "$scene" "$frames" >/dev/null 2>"$WORK/callgrind.$scene.log"
@@ -106,13 +106,14 @@ echo "|---|---|---|"
 frame_row() { echo "$(cpu_of "$1") ms = $(x_of "$1")x bare (spread $(spread_of "$1") %)"; }
 echo "| bare frame (fill and flip) | $(cpu_of 'bare frame') ms (spread $(spread_of 'bare frame') %) | |"
 echo "| runFrame, typical level | $(frame_row 'runFrame typical') | at most 2x |"
+echo "| runFrame, lab level (its fire-circle room) | $(frame_row 'runFrame lab') | |"
 echo "| runFrame, stress level | $(frame_row 'runFrame stress') | at most 4x |"
 if [ -n "$CALLGRIND_RESULT" ]; then
   millions() { awk -v n="$1" 'BEGIN { printf "%.2f M", n / 1e6 }'; }
-  for scene in typical stress; do
-    goal=$([ "$scene" = typical ] && echo 2 || echo 4)
+  for scene in typical lab stress; do
+    goal=$(case "$scene" in typical) echo "at most 2x" ;; stress) echo "at most 4x" ;; *) echo "" ;; esac)
     echo "| instructions, $scene / bare | $(millions "${IR[$scene]}") / $(millions "${IR[bare]}") =" \
-      "$(ratio "${IR[$scene]}" "${IR[bare]}")x | at most ${goal}x |"
+      "$(ratio "${IR[$scene]}" "${IR[bare]}")x | $goal |"
   done
 fi
 echo "| cLevel::create, full level | $(cpu_of 'cLevel::create') ms = $(x_of 'cLevel::create')x bare | |"

@@ -121,13 +121,22 @@ std::string writeFullLevel(const std::string& dir) {
   return path;
 }
 
-cScene::cScene(std::string path, int frames, bool stress)
-    : levelPath(std::move(path)), framesPerLoad(frames), framesSinceLoad(frames), isStress(stress) {}
+cScene::cScene(std::string path, int frames, bool stress, int start, int placeX)
+    : levelPath(std::move(path)),
+      startIndex(start),
+      heroX(placeX),
+      framesPerLoad(frames),
+      framesSinceLoad(frames),
+      isStress(stress) {}
 
 void cScene::load() {
   GameState.fullscreen = isStress;
-  GameState.level->create(levelPath.c_str(), 0);
+  GameState.level->create(levelPath.c_str(), startIndex);
   GameState.hero->immortal = true;
+  if (heroX > 0) {
+    GameState.hero->x = static_cast<float>(heroX);
+    GameState.scrollX = heroX - HERO_SCREEN_X;
+  }
   if (isStress) fillStressScene();
   framesSinceLoad = 0;
 }

@@ -12,10 +12,13 @@
 //       looks for inputs that reach the goal and writes them as a script; --from keeps the
 //       keys of an earlier script (its first FRAMES frames) and searches on from there.
 //   replay GAMEDIR drive LEVEL PLAN SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut FRAMES]]
+//       (record, search and drive also take --start N: the level is entered at its start N, as
+//       a pipe into a room of the same file does; an exit goal counts a pipe back into that file)
 //       plays a plan of moves tied to the hero's place and writes the keys it held as a script;
 //       a plan is lines of: hold KEYS | wait N | press KEYS N (with the held keys) |
-//       until x|y >=|<= N | land (until he stands) | show (prints where he is). Prints where
-//       the run ended.
+//       until x|y >=|<= N | land (until he stands) | show (prints where he is) |
+//       await N [SETTLE] (waits for the first moment from which the next N lines get him through
+//       alive, and SETTLE frames more). Prints where the run ended.
 //   replay GAMEDIR map LEVEL PNG [--scale N]
 //       draws the whole level (the rows and columns in use) into one picture at 1/N of its size
 //       (default 4): tiles, blocks, coins and objects where they begin, starts (S0..S4), pipe
@@ -66,6 +69,7 @@ struct Options {
   int every = DEFAULT_SHOT_INTERVAL;
   std::string goalExit;
   unsigned seed = 1;
+  int start = 0;           // the start the level is entered by (a room behind a pipe)
   std::string fromScript;  // search: go on from this script's keys
   int cut = 0;             // search: only its first frames
   bool inWindow = false;   // the game shows in a window instead of running headless
@@ -88,6 +92,8 @@ bool readOptions(int argc, char** argv, int first, Options& options) {
       options.cut = std::atoi(argv[++i]);
     else if (word == "--scale" && hasValue)
       options.scale = std::max(1, std::atoi(argv[++i]));
+    else if (word == "--start" && hasValue)
+      options.start = std::clamp(std::atoi(argv[++i]), 0, 4);
     else if (word == "--seed" && hasValue)
       options.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     else if (word.rfind("--", 0) == 0)
@@ -170,6 +176,7 @@ replay::Script scriptFor(const Options& options, const std::string& level) {
   replay::Script script;
   script.level = level;
   script.seed = options.seed;
+  script.start = options.start;
   if (!options.goalExit.empty()) {
     script.goalIsCastle = false;
     script.goalPath = options.goalExit;
@@ -302,6 +309,65 @@ bool drivePlanLine(replay::cRun& run, replay::Script& script, unsigned& held, co
   return false;
 }
 
+constexpr int AWAIT_LIMIT = 400;  // frames an "await" may wait
+
+bool isAwaitLine(const std::string& line) {
+  std::istringstream words(line);
+  std::string verb;
+  return words >> verb && verb == "await";
+}
+
+// Whether the plan lines after a wait of `frames` (with the held keys) are played through and
+// the hero then lives `settle` frames more; tried in a forked copy, so the run stays as it is.
+bool survivesAfterWaiting(const replay::cRun& run, const replay::Script& script, unsigned held,
+                          const std::vector<std::string>& lines, int frames, int settle) {
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child == 0) {
+    if (!std::freopen("/dev/null", "w", stdout)) _exit(1);
+    replay::cRun trial = run;
+    replay::Script keys = script;
+    for (int i = 0; i < frames && !trial.outcome().over; ++i) trial.step(held);
+    for (const std::string& line : lines) {
+      std::string error;
+      if (!trial.outcome().over && !drivePlanLine(trial, keys, held, line, error)) _exit(1);
+    }
+    for (int i = 0; i < settle && !trial.outcome().over; ++i) trial.step(held);
+    _exit(trial.outcome().died ? 1 : 0);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// "await N [SETTLE]": waits, with the held keys, for the first moment from which the next N plan
+// lines get the hero through alive and keep him alive SETTLE frames (default 0) more: a hop
+// past a fire circle, whose turn differs from one load of the level to the next.
+bool awaitSafeMoment(replay::cRun& run, replay::Script& script, unsigned held, const std::vector<std::string>& lines,
+                     size_t index, std::string& error) {
+  std::istringstream words(lines[index]);
+  std::string verb;
+  int count = 0, settle = 0;
+  if (!(words >> verb >> count) || count < 1) {
+    error = "not understood";
+    return false;
+  }
+  words >> settle;
+  const size_t first = index + 1;
+  const size_t last = std::min(lines.size(), first + static_cast<size_t>(count));
+  const std::vector<std::string> next(lines.begin() + static_cast<long>(first), lines.begin() + static_cast<long>(last));
+  for (int frames = 0; frames <= AWAIT_LIMIT; ++frames) {
+    if (!survivesAfterWaiting(run, script, held, next, frames, settle)) continue;
+    for (int i = 0; i < frames && !run.outcome().over; ++i) {
+      run.step(held);
+      script.append(held);
+    }
+    return true;
+  }
+  error = "no safe moment";
+  return false;
+}
+
 int drivePlan(const Options& options) {
   std::string plan;
   if (!readText(options.arguments[1], plan)) {
@@ -325,12 +391,16 @@ int drivePlan(const Options& options) {
     script.append(prefix.keysAt(frame));
   }
   unsigned held = 0;
-  std::istringstream lines(plan);
-  int number = 0;
-  for (std::string line; std::getline(lines, line) && !run.outcome().over;) {
-    ++number;
+  std::vector<std::string> lines;
+  std::istringstream text(plan);
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  for (size_t index = 0; index < lines.size() && !run.outcome().over; ++index) {
+    const std::string& line = lines[index];
+    const int number = static_cast<int>(index) + 1;
     std::string error;
-    if (!drivePlanLine(run, script, held, line, error)) {
+    const bool played = isAwaitLine(line) ? awaitSafeMoment(run, script, held, lines, index, error)
+                                          : drivePlanLine(run, script, held, line, error);
+    if (!played) {
       say(options.arguments[1] + ":" + std::to_string(number) + ": " + error + " (hero at x " +
           std::to_string(int(run.outcome().heroX)) + ", y " + std::to_string(int(run.outcome().heroY)) + ", frame " +
           std::to_string(run.outcome().frames) + ")");
@@ -372,6 +442,7 @@ int usage() {
                "       replay GAMEDIR record LEVEL SCRIPT [--goal-exit PATH]\n"
                "       replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut N]]\n"
                "       replay GAMEDIR drive LEVEL PLAN SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut N]]\n"
+               "       (record, search and drive: [--start N] enters the level at its start N)\n"
                "       replay GAMEDIR map LEVEL PNG [--scale N]\n"
                "       replay GAMEDIR demo FRAMES --shots DIR [--every N] [--seed N]\n";
   return 2;

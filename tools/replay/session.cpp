@@ -172,12 +172,13 @@ unsigned cRun::stepFromKeyboard() {
   return keys;
 }
 
-// The goal is seen as the level the castle or the named pipe leads to being loaded.
+// The goal is seen as the level the castle or the named pipe leads to being loaded. A pipe may
+// lead into another start of the same file, so a load counts even when the path stays.
 void cRun::frame() {
   const cLevel& level = *GameState.level;
-  const std::string before = level.levelPath;
   const std::string castleTarget = level.castle.present ? level.castle.nextPath : "";
   const int lifes = GameState.lifes;
+  const unsigned loads = GameState.levelLoads;
   runFrame();
   waitFrame();
   ++result.frames;
@@ -190,7 +191,7 @@ void cRun::frame() {
   if (GameState.lifes < lifes) {
     result.died = true;
     result.over = true;
-  } else if (after != before) {
+  } else if (levelReplacedSince(loads)) {
     result.reached = script.goalIsCastle ? (!castleTarget.empty() && after == castleTarget) : after == script.goalPath;
     result.over = result.reached;
   }
