@@ -6,12 +6,6 @@
 
 namespace {
 
-constexpr Uint32 RED = 0xFF0000;
-constexpr Uint32 GREEN = 0x00FF00;
-constexpr Uint32 BLUE = 0x0000FF;
-constexpr Uint32 YELLOW = 0xFFFF00;
-constexpr Uint32 WHITE = 0xFFFFFF;
-
 class LevelDrawing : public LevelTest {
  protected:
   ScopedSlotPicture coin1{level.blockPictures[10], 40, 40, RED};

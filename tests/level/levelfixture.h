@@ -11,6 +11,13 @@
 #include "player/player.h"
 #include "shell/gamestate.h"
 
+// Plain colours of the pictures the level tests write and read back.
+constexpr Uint32 RED = 0xFF0000;
+constexpr Uint32 GREEN = 0x00FF00;
+constexpr Uint32 BLUE = 0x0000FF;
+constexpr Uint32 YELLOW = 0xFFFF00;
+constexpr Uint32 WHITE = 0xFFFFFF;
+
 class LevelTest : public ::testing::Test {
  protected:
   // Five starts at the origin without a pipe entry, so no test inherits another's animation.

@@ -8,11 +8,6 @@
 
 namespace {
 
-constexpr Uint32 RED = 0xFF0000;
-constexpr Uint32 GREEN = 0x00FF00;
-constexpr Uint32 BLUE = 0x0000FF;
-constexpr Uint32 YELLOW = 0xFFFF00;
-constexpr Uint32 WHITE = 0xFFFFFF;
 constexpr Uint32 GREY = 0x404040;
 
 // A red tile at cell (5, 10), a box at (7, 9), a coin at (9, 8), a walker at (12, 10), every
