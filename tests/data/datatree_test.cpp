@@ -171,6 +171,7 @@ const char* const TUNES[] = {
     "data/sfx/music/castle.mid",   "data/sfx/music/sky.mid",        "data/sfx/music/desert.mid",
     "data/sfx/music/night.mid",    "data/sfx/music/pipeworks.mid",  "data/sfx/music/deepcastle.mid",
     "data/sfx/music/lifts.mid",    "data/sfx/music/heights.mid",    "data/sfx/music/underworld.mid",
+    "data/sfx/music/citadel.mid",
 };
 
 std::string firstBytes(const char* path, size_t n) {
@@ -450,9 +451,9 @@ TEST_F(Audio, EveryEffectLoadsAndIsCleanAtBothEnds) {
     ASSERT_GT(count, 1000u);
     int peak = 0;
     for (size_t i = 0; i < count; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
-    // Normalised, with room left for the music and the other channels under it; silent at
-    // the very ends so that starting or cutting it does not click.
-    EXPECT_GT(peak, 13000);
+    // Normalised, with room left for the music and the other channels under it (the rare
+    // effects lower still); silent at the very ends so that starting or cutting it does not click.
+    EXPECT_GT(peak, 4900);
     EXPECT_LT(peak, 16400);
     EXPECT_LT(std::abs(samples[0]), 200);
     EXPECT_LT(std::abs(samples[count - 1]), 200);

@@ -1,6 +1,7 @@
 #include "midisong.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -10,7 +11,24 @@ namespace {
 
 constexpr int TICKS_PER_QUARTER = 96;
 constexpr int SIXTEENTH = TICKS_PER_QUARTER / 4;
+constexpr int BAR = 16 * SIXTEENTH;
 constexpr int DRUM_CHANNEL = 9;
+// Every file plays at least this long before the synthesiser ends it: longer than any level takes.
+constexpr double FILE_SECONDS = 300;
+constexpr int CRASH = 49;
+
+// Velocity added to a written note by where it falls in the bar (in sixteenths): the downbeat
+// leads, the middle of the bar answers, off-beats sit back.
+int metricAccent(int sixteenth) {
+  int at = sixteenth % 16;
+  if (at == 0) return 12;
+  if (at == 8) return 6;
+  if (at % 4 == 0) return 2;
+  return at % 2 == 0 ? -4 : -8;
+}
+
+// The stock fill: the second half of a section's last bar, snare into the toms, louder as it falls.
+const int STOCK_FILL[8][2] = {{38, 70}, {50, 78}, {50, 84}, {48, 90}, {47, 96}, {45, 102}, {43, 108}, {38, 116}};
 
 void putVarLength(std::vector<unsigned char>& b, uint32_t v) {
   unsigned char stack[5];
@@ -54,12 +72,15 @@ std::vector<int> chordIntervals(const std::string& quality) {
 
 }  // namespace
 
-int cMidiSong::totalTicks() const { return bars * 16 * SIXTEENTH; }
+int cMidiSong::totalTicks() const { return bars * BAR; }
+int cMidiSong::passTicks() const { return (bars + reprise) * BAR; }
 
 int cMidiSong::build(const std::string& source, const std::string& target) {
   cSourceFile file(source);
   tempo = 120;
   bars = 8;
+  reprise = 0;
+  gain = 0;
   nextChannel = 0;
   chords.clear();
   tracks.clear();
@@ -68,6 +89,8 @@ int cMidiSong::build(const std::string& source, const std::string& target) {
     const std::string& word = tokens[0];
     if (word == "tempo") tempo = static_cast<int>(numberToken(file, tokens, 1, 120));
     else if (word == "bars") bars = static_cast<int>(numberToken(file, tokens, 1, 8));
+    else if (word == "reprise") reprise = std::clamp(static_cast<int>(numberToken(file, tokens, 1, 0)), 0, bars);
+    else if (word == "gain") gain = numberToken(file, tokens, 1, 0);
     else if (word == "chords") readChords(file, tokens);
     else if (word == "track") readTrack(file, tokens);
     else if (word == "drums") readDrums(file, tokens);
@@ -99,14 +122,10 @@ void cMidiSong::readChords(cSourceFile& file, const std::vector<std::string>& to
   }
 }
 
-void cMidiSong::addNote(std::vector<Event>& events, int channel, int note, int start, int length, int velocity) {
+void cMidiSong::addNote(Track& track, int note, int start, int length, int velocity) {
   int end = std::min(start + length, totalTicks());
   if (start >= totalTicks() || note < 0 || note > 127) return;
-  // A short gap keeps repeated notes distinct.
-  int off = std::max(start + 1, end - 3);
-  events.push_back({start, 1, {static_cast<unsigned char>(0x90 | channel), static_cast<unsigned char>(note),
-                               static_cast<unsigned char>(velocity)}});
-  events.push_back({off, 0, {static_cast<unsigned char>(0x80 | channel), static_cast<unsigned char>(note), 0}});
+  track.notes.push_back({note, start, end - start, std::clamp(velocity, 1, 127)});
 }
 
 void cMidiSong::readTrack(cSourceFile& file, const std::vector<std::string>& tokens) {
@@ -122,21 +141,22 @@ void cMidiSong::readTrack(cSourceFile& file, const std::vector<std::string>& tok
     else file.complain("unknown track option: " + tokens[i]);
   }
   if (nextChannel == DRUM_CHANNEL) ++nextChannel;
-  int channel = nextChannel++;
-  std::vector<Event> events;
+  Track track;
+  track.name = name;
+  track.channel = nextChannel++;
+  track.volume = volume;
   auto control = [&](int number, int value) {
-    events.push_back({0, -1, {static_cast<unsigned char>(0xB0 | channel), static_cast<unsigned char>(number),
-                              static_cast<unsigned char>(std::clamp(value, 0, 127))}});
+    track.setup.push_back({0, -1, {static_cast<unsigned char>(0xB0 | track.channel), static_cast<unsigned char>(number),
+                                   static_cast<unsigned char>(std::clamp(value, 0, 127))}});
   };
-  events.push_back({0, -2, {static_cast<unsigned char>(0xC0 | channel), static_cast<unsigned char>(program & 0x7F)}});
-  control(7, volume);
+  track.setup.push_back({0, -2, {static_cast<unsigned char>(0xC0 | track.channel), static_cast<unsigned char>(program & 0x7F)}});
   control(10, pan);
   control(91, 40);
 
   if (!style.empty()) {
     if (chords.empty()) file.complain("a styled track needs chords first");
-    styleTrack(style, octave, channel, 90, events);
-    tracks.push_back(trackChunk(events, name));
+    styleTrack(style, octave, 90, track);
+    tracks.push_back(track);
     return;
   }
 
@@ -157,9 +177,11 @@ void cMidiSong::readTrack(cSourceFile& file, const std::vector<std::string>& tok
   struct Played { std::vector<int> keys; int start, length, velocity; };
   std::vector<Played> phrase;
   int length = 4, velocity = 96, cursor = 0;
+  bool written = false;  // velocities written out: no accents of its own
   for (const std::string& t : notes) {
     if (t[0] == 'v' && t.size() > 1 && std::isdigit(static_cast<unsigned char>(t[1]))) {
       velocity = std::clamp(std::atoi(t.c_str() + 1), 1, 127);
+      written = true;
       continue;
     }
     std::string pitch = t;
@@ -192,14 +214,24 @@ void cMidiSong::readTrack(cSourceFile& file, const std::vector<std::string>& tok
     file.complain("empty track: " + name);
     return;
   }
+  if (!written) {
+    auto top = [](const Played& p) { return p.keys.empty() ? -1 : *std::max_element(p.keys.begin(), p.keys.end()); };
+    for (size_t i = 0; i < phrase.size(); ++i) {
+      Played& p = phrase[i];
+      if (p.keys.empty()) continue;
+      int accent = metricAccent(p.start) + (p.length >= 8 ? 4 : 0);
+      int before = i > 0 ? top(phrase[i - 1]) : -1, after = i + 1 < phrase.size() ? top(phrase[i + 1]) : -1;
+      if (top(p) > before && top(p) > after && before >= 0 && after >= 0) accent += 5;
+      p.velocity += accent;
+    }
+  }
   for (int offset = 0; offset < bars * 16; offset += cursor)
     for (const Played& p : phrase)
-      for (int key : p.keys)
-        addNote(events, channel, key, (offset + p.start) * SIXTEENTH, p.length * SIXTEENTH, p.velocity);
-  tracks.push_back(trackChunk(events, name));
+      for (int key : p.keys) addNote(track, key, (offset + p.start) * SIXTEENTH, p.length * SIXTEENTH, p.velocity);
+  tracks.push_back(track);
 }
 
-void cMidiSong::styleTrack(const std::string& style, int octave, int channel, int velocity, std::vector<Event>& ev) {
+void cMidiSong::styleTrack(const std::string& style, int octave, int velocity, Track& track) {
   if (chords.empty()) return;
   int base = 12 * (octave + 1);
   int step = 0;  // sixteenths
@@ -213,7 +245,7 @@ void cMidiSong::styleTrack(const std::string& style, int octave, int channel, in
     };
     int fifth = root + (c.intervals.size() > 2 ? c.intervals[2] : 7);
     auto put = [&](int note, int at, int len, int vel) {
-      if (at < c.length) addNote(ev, channel, note, (step + at) * SIXTEENTH, std::min(len, c.length - at) * SIXTEENTH, vel);
+      if (at < c.length) addNote(track, note, (step + at) * SIXTEENTH, std::min(len, c.length - at) * SIXTEENTH, vel);
     };
     if (style == "root") {
       put(root, 0, c.length, velocity);
@@ -249,35 +281,90 @@ void cMidiSong::styleTrack(const std::string& style, int octave, int channel, in
 }
 
 void cMidiSong::readDrums(cSourceFile& file, const std::vector<std::string>& tokens) {
-  int volume = 100;
-  if (tokens.size() >= 3 && tokens[1] == "volume") volume = static_cast<int>(numberToken(file, tokens, 2));
-  std::vector<Event> events;
-  events.push_back({0, -1, {static_cast<unsigned char>(0xB0 | DRUM_CHANNEL), 7, static_cast<unsigned char>(volume)}});
+  Track track;
+  track.name = "drums";
+  track.channel = DRUM_CHANNEL;
+  int section = 8;
+  for (size_t i = 1; i + 1 < tokens.size(); i += 2) {
+    if (tokens[i] == "volume") track.volume = static_cast<int>(numberToken(file, tokens, i + 1));
+    else if (tokens[i] == "section") section = std::max(1, static_cast<int>(numberToken(file, tokens, i + 1)));
+    else file.complain("unknown drums option: " + tokens[i]);
+  }
+  struct Line { int note; std::string pattern; };
+  std::vector<Line> groove, fill;
   std::vector<std::string> line;
+  bool closed = false;
   while (file.nextTokens(line)) {
     if (line[0] == "end") {
-      tracks.push_back(trackChunk(events, "drums"));
-      return;
+      closed = true;
+      break;
     }
-    int note = static_cast<int>(numberToken(file, line, 0));
+    bool isFill = line[0] == "fill";
+    size_t first = isFill ? 1 : 0;
+    int note = static_cast<int>(numberToken(file, line, first));
     std::string pattern;
-    for (size_t i = 1; i < line.size(); ++i)
+    for (size_t i = first + 1; i < line.size(); ++i)
       for (char ch : line[i])
         if (ch != '|') pattern += ch;
     if (pattern.empty()) {
       file.complain("drum line without a pattern");
       continue;
     }
-    for (int s = 0; s < bars * 16; ++s) {
-      char ch = pattern[s % pattern.size()];
-      if (ch == 'x') addNote(events, DRUM_CHANNEL, note, s * SIXTEENTH, SIXTEENTH, 110);
-      else if (ch == 'o') addNote(events, DRUM_CHANNEL, note, s * SIXTEENTH, SIXTEENTH, 70);
-    }
+    (isFill ? fill : groove).push_back({note, pattern});
   }
-  file.complain("drums without end");
+  if (!closed) file.complain("drums without end");
+  auto hit = [&](int note, int s, char ch) {
+    if (ch == 'x') addNote(track, note, s * SIXTEENTH, SIXTEENTH, 110);
+    else if (ch == 'o') addNote(track, note, s * SIXTEENTH, SIXTEENTH, 70);
+  };
+  bool ownCrash = false;
+  for (const Line& l : groove) ownCrash |= l.note == CRASH;
+  for (int s = 0; s < bars * 16; ++s) {
+    int bar = s / 16, at = s % 16;
+    bool sectionEnd = (bar + 1) % section == 0 || bar + 1 == bars;
+    if (sectionEnd && at >= 8) {
+      // The groove gives way to a fill that leads into the next section.
+      if (fill.empty()) addNote(track, STOCK_FILL[at - 8][0], s * SIXTEENTH, SIXTEENTH, STOCK_FILL[at - 8][1]);
+      for (const Line& l : fill) hit(l.note, s, l.pattern[(at - 8) % l.pattern.size()]);
+      continue;
+    }
+    for (const Line& l : groove) hit(l.note, s, l.pattern[s % l.pattern.size()]);
+    if (!ownCrash && at == 0 && bar % section == 0) addNote(track, CRASH, s * SIXTEENTH, SIXTEENTH, 96);
+  }
+  tracks.push_back(track);
 }
 
-std::vector<unsigned char> cMidiSong::trackChunk(std::vector<Event> events, const std::string& name) {
+// The events of one track for the whole file: its set-up once, then every pass of its notes
+// (the loop, then the reprise of its opening), and all notes and all sound off at the very end.
+std::vector<cMidiSong::Event> cMidiSong::trackEvents(const Track& track, int passes) {
+  std::vector<Event> events = track.setup;
+  unsigned char channel = static_cast<unsigned char>(track.channel);
+  // The song's gain moves the volume; what the volume cannot reach goes to the velocities.
+  double wanted = track.volume * std::pow(10.0, gain / 40.0);
+  int volume = std::clamp(static_cast<int>(std::lround(wanted)), 1, 127);
+  double velocityScale = std::max(1.0, wanted / volume);
+  events.push_back({0, -1, {static_cast<unsigned char>(0xB0 | channel), 7, static_cast<unsigned char>(volume)}});
+  std::vector<Note> pass = track.notes;
+  for (const Note& n : track.notes)
+    if (n.start < reprise * BAR)
+      pass.push_back({n.key, n.start + totalTicks(), std::min(n.length, reprise * BAR - n.start), n.velocity});
+  for (int k = 0; k < passes; ++k)
+    for (const Note& n : pass) {
+      int start = k * passTicks() + n.start;
+      // A short gap keeps repeated notes distinct.
+      int off = std::max(start + 1, start + n.length - 3);
+      int velocity = std::clamp(static_cast<int>(std::lround(n.velocity * velocityScale)), 1, 127);
+      events.push_back({start, 1, {static_cast<unsigned char>(0x90 | channel), static_cast<unsigned char>(n.key),
+                                   static_cast<unsigned char>(velocity)}});
+      events.push_back({off, 0, {static_cast<unsigned char>(0x80 | channel), static_cast<unsigned char>(n.key), 0}});
+    }
+  int end = passes * passTicks();
+  events.push_back({end, 2, {static_cast<unsigned char>(0xB0 | channel), 123, 0}});
+  events.push_back({end, 3, {static_cast<unsigned char>(0xB0 | channel), 120, 0}});
+  return events;
+}
+
+std::vector<unsigned char> cMidiSong::trackChunk(std::vector<Event> events, const std::string& name, int end) {
   std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
     return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
   });
@@ -293,8 +380,8 @@ std::vector<unsigned char> cMidiSong::trackChunk(std::vector<Event> events, cons
     last = e.tick;
     body.insert(body.end(), e.bytes.begin(), e.bytes.end());
   }
-  // The track ends exactly at the loop length so that the tune repeats in time.
-  putVarLength(body, static_cast<uint32_t>(totalTicks() - last));
+  // Every track ends exactly at the file's end so that the passes stay in time.
+  putVarLength(body, static_cast<uint32_t>(end - last));
   body.insert(body.end(), {0xFF, 0x2F, 0x00});
   std::vector<unsigned char> chunk = {'M', 'T', 'r', 'k'};
   putBig(chunk, static_cast<uint32_t>(body.size()), 4);
@@ -303,16 +390,23 @@ std::vector<unsigned char> cMidiSong::trackChunk(std::vector<Event> events, cons
 }
 
 std::vector<unsigned char> cMidiSong::fileBytes() {
-  std::vector<Event> meta;
   uint32_t microseconds = 60000000u / static_cast<uint32_t>(std::max(tempo, 20));
+  double passSeconds = passTicks() * (microseconds / 1e6) / TICKS_PER_QUARTER;
+  int passes = std::max(1, static_cast<int>(std::ceil(FILE_SECONDS / passSeconds)));
+  int end = passes * passTicks();
+  std::vector<Event> meta;
   meta.push_back({0, 0, {0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08}});
   meta.push_back({0, 1, {0xFF, 0x51, 0x03, static_cast<unsigned char>(microseconds >> 16),
                          static_cast<unsigned char>(microseconds >> 8), static_cast<unsigned char>(microseconds)}});
+  for (int k = 0; k < passes; ++k) meta.push_back({k * passTicks(), 2, {0xFF, 0x06, 0x04, 'p', 'a', 's', 's'}});
   std::vector<unsigned char> bytes = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1};
   putBig(bytes, static_cast<uint32_t>(tracks.size() + 1), 2);
   putBig(bytes, TICKS_PER_QUARTER, 2);
-  std::vector<unsigned char> tempoTrack = trackChunk(meta, "tempo");
+  std::vector<unsigned char> tempoTrack = trackChunk(meta, "tempo", end);
   bytes.insert(bytes.end(), tempoTrack.begin(), tempoTrack.end());
-  for (const auto& t : tracks) bytes.insert(bytes.end(), t.begin(), t.end());
+  for (const Track& t : tracks) {
+    std::vector<unsigned char> chunk = trackChunk(trackEvents(t, passes), t.name, end);
+    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+  }
   return bytes;
 }
