@@ -10,7 +10,7 @@ namespace {
 
 constexpr double PI = 3.14159265358979323846;
 // Peaks are normalised to under half of full scale: effects play over the music and over
-// each other on three channels, and the mix must not clip.
+// each other on three channels, and the mix must not clip. Rare, long effects ask for less.
 constexpr float PEAK = 0.45f;
 constexpr double EDGE_FADE = 0.006;
 
@@ -76,15 +76,18 @@ int cSoundSynth::build(const std::string& path) {
   std::vector<std::string> tokens;
   std::string name;
   std::vector<float> samples;
+  float peak = PEAK;
   unsigned seed = 1;
   while (file.nextTokens(tokens)) {
     const std::string& word = tokens[0];
     if (word == "sound" && tokens.size() >= 2) {
       name = tokens[1];
       samples.clear();
+      peak = PEAK;
+      if (tokens.size() >= 4 && tokens[2] == "peak") peak = static_cast<float>(std::clamp(numberToken(file, tokens, 3), 0.05, 0.5));
     } else if (word == "end") {
       if (name.empty()) file.complain("end without sound");
-      else finish(name, samples);
+      else finish(name, samples, peak);
       name.clear();
     } else if (word == "tone" && tokens.size() >= 7) {
       Voice v;
@@ -133,6 +136,7 @@ bool cSoundSynth::readOptions(cSourceFile& file, const std::vector<std::string>&
     else if (o == "decay") v.decay = numberToken(file, t, ++i);
     else if (o == "duty") v.duty = numberToken(file, t, ++i);
     else if (o == "crackle") v.crackle = numberToken(file, t, ++i);
+    else if (o == "highpass") v.highPass = numberToken(file, t, ++i);
     else if (o == "exp") v.expSweep = true;
     else if (o == "vib") { v.vibRate = numberToken(file, t, ++i); v.vibDepth = numberToken(file, t, ++i); }
     else if (o == "trem") { v.tremRate = numberToken(file, t, ++i); v.tremDepth = numberToken(file, t, ++i); }
@@ -148,7 +152,8 @@ void cSoundSynth::render(const Voice& v, std::vector<float>& samples, unsigned s
   if (count <= 0) return;
   if (static_cast<int>(samples.size()) < first + count) samples.resize(first + count, 0.0f);
   cRandom random(seed * 7919u + 17u);
-  double phase = 0, filtered = 0, grain = 1;
+  double phase = 0, filtered = 0, grain = 1, lowPart = 0;
+  const double highK = 1.0 - std::exp(-2 * PI * v.highPass / SOUND_RATE);
   for (int n = 0; n < count; ++n) {
     double t = n / double(SOUND_RATE), along = n / double(count);
     double f = v.expSweep && v.f0 > 0 && v.f1 > 0 ? v.f0 * std::pow(v.f1 / v.f0, along) : v.f0 + (v.f1 - v.f0) * along;
@@ -160,6 +165,10 @@ void cSoundSynth::render(const Voice& v, std::vector<float>& samples, unsigned s
       filtered += k * (random.between(-1.0f, 1.0f) - filtered);
       if (v.crackle > 0 && n % CRACKLE_GRAIN == 0) grain = random.unit() < v.crackle ? 1.0 : 0.15;
       s = filtered * 1.6 * grain;
+      if (v.highPass > 0) {  // what a second, slower filter lets through is taken away
+        lowPart += highK * (s - lowPart);
+        s -= lowPart;
+      }
     } else {
       phase += f / SOUND_RATE;
       s = waveAt(v.wave, phase, v.duty);
@@ -174,11 +183,11 @@ void cSoundSynth::render(const Voice& v, std::vector<float>& samples, unsigned s
   }
 }
 
-void cSoundSynth::finish(const std::string& name, std::vector<float>& samples) {
+void cSoundSynth::finish(const std::string& name, std::vector<float>& samples, float wanted) {
   float peak = 0;
   for (float s : samples) peak = std::max(peak, std::fabs(s));
   if (peak > 0)
-    for (float& s : samples) s *= PEAK / peak;
+    for (float& s : samples) s *= wanted / peak;
   // Short fades at both ends so that no sound starts or stops with a click.
   int fade = static_cast<int>(EDGE_FADE * SOUND_RATE);
   int n = static_cast<int>(samples.size());
