@@ -9,6 +9,7 @@
 #include "shell/assets.h"
 #include "shell/clock.h"
 #include "shell/frame.h"
+#include "shell/gamefolder.h"
 #include "shell/gamestate.h"
 #include "shell/startup.h"
 
@@ -97,7 +98,7 @@ bool writeEndingLevelList() {
     text += '\n';
     text += ENDING_LEVEL_LIST[i].title;
   }
-  return writeFileReplacing(LEVEL_LIST_FILE, text.data(), text.size());
+  return writeFileReplacing(playerFileToWrite(LEVEL_LIST_FILE).c_str(), text.data(), text.size());
 }
 
 void playEnding() {

@@ -24,6 +24,7 @@
 #include "player/player.h"
 #include "shell/assets.h"
 #include "shell/frame.h"
+#include "shell/gamefolder.h"
 #include "shell/gamestate.h"
 #include "shell/platform.h"
 #include "shell/startup.h"
@@ -136,7 +137,7 @@ void startSelectedLevel() {
   if (!selectionValid()) return;
   const int entry = GameState.levelListSelection;
   GameState.levelListShown = false;
-  std::FILE* lastStarted = std::fopen(LAST_STARTED_FILE, "w");
+  std::FILE* lastStarted = std::fopen(playerFileToWrite(LAST_STARTED_FILE).c_str(), "w");
   GameState.level->create(GameState.levelPaths[entry], 0);
   useGameKeys();
   beginGame();

@@ -13,6 +13,7 @@
 #include "player/player.h"
 #include "shell/clock.h"
 #include "shell/frame.h"
+#include "shell/gamefolder.h"
 #include "shell/gamestate.h"
 #include "shell/platform.h"
 
@@ -179,8 +180,9 @@ void saveGame() {
   char text[SAVE_TEXT_SIZE];
   const std::size_t length = formatSaveText(text, sizeof text);
   // The saved picture tells the player the game is saved: only when it is.
-  if (!writeFileReplacing(SAVE_FILE, text, length)) {
-    std::printf("%s could not be written, the game is not saved\n", SAVE_FILE);
+  const std::string saveFile = playerFileToWrite(SAVE_FILE);
+  if (!writeFileReplacing(saveFile.c_str(), text, length)) {
+    std::printf("%s could not be written, the game is not saved\n", saveFile.c_str());
     return;
   }
   drawSavedPicture();
@@ -188,7 +190,7 @@ void saveGame() {
 }
 
 bool saveFileExists() {
-  std::FILE* file = openRegularFile(SAVE_FILE);
+  std::FILE* file = openRegularFile(playerFileToRead(SAVE_FILE).c_str());
   if (!file) return false;
   std::fclose(file);
   return true;
@@ -202,7 +204,7 @@ bool saveLevelPathAllowed(const char* path) {
 }
 
 bool saveCanBeContinued() {
-  std::FILE* file = openRegularFile(SAVE_FILE);
+  std::FILE* file = openRegularFile(playerFileToRead(SAVE_FILE).c_str());
   if (!file) return false;
   char text[SAVE_LINE_LIMIT + 1];
   bool levelFound = false;
@@ -215,12 +217,12 @@ bool saveCanBeContinued() {
     levelFound = line.pathFits && saveLevelPathAllowed(line.path) && regularFileOrReport(line.path);
   }
   std::fclose(file);
-  if (!levelFound) std::printf("%s names no level to continue with\n", SAVE_FILE);
+  if (!levelFound) std::printf("%s names no level to continue with\n", playerFileToRead(SAVE_FILE).c_str());
   return levelFound;
 }
 
 void loadGame() {
-  std::FILE* file = openRegularFile(SAVE_FILE);
+  std::FILE* file = openRegularFile(playerFileToRead(SAVE_FILE).c_str());
   if (!file) return;
   char text[SAVE_LINE_LIMIT + 1];
   while (readSaveLine(file, text)) {

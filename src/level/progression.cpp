@@ -12,6 +12,7 @@
 #include "shell/blit.h"
 #include "shell/clock.h"
 #include "shell/frame.h"
+#include "shell/gamefolder.h"
 #include "shell/gamestate.h"
 #include "shell/platform.h"
 #include "shell/text.h"
@@ -119,7 +120,7 @@ void restoreHero() {
 // A line too long ends the reading; an entry whose title is missing or too long keeps an empty title.
 void loadLevelList() {
   clearLevelList();
-  std::FILE* file = openRegularFile(LEVEL_LIST_FILE);
+  std::FILE* file = openRegularFile(playerFileToRead(LEVEL_LIST_FILE).c_str());
   if (!file) return;
   while (GameState.levelCount < LEVEL_LIST_CAPACITY) {
     const int entry = GameState.levelCount;

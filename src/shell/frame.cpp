@@ -33,6 +33,7 @@
 #include "shell/assets.h"
 #include "shell/cheats.h"
 #include "shell/clock.h"
+#include "shell/gamefolder.h"
 #include "shell/gamestate.h"
 #include "shell/platform.h"
 #include "shell/startup.h"
@@ -92,7 +93,7 @@ void takeScreenshot() {
   for (int step = 0; step < SCREENSHOT_NUMBERS; ++step) {
     char name[32];
     std::snprintf(name, sizeof name, "screenshots/%d.bmp", (first + step) % SCREENSHOT_NUMBERS);
-    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = open(playerFileToWrite(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return;  // no folder to write into: skipped, as a failed screenshot always was

@@ -38,7 +38,8 @@ constexpr int OBJECT_LIST_CAPACITY = 200;
 constexpr int BIG_WALKER_CAPACITY = 5;
 constexpr int LEVEL_LIST_CAPACITY = 80;
 constexpr int LEVEL_LIST_LINE = 150;   // a level-list line holds at most 149 characters
-constexpr int INI_PATH_SIZE = 261;
+constexpr int INI_PATH_SIZE = 4096;
+constexpr int PLAYER_FOLDER_SIZE = 4096;
 constexpr int CHEAT_BUFFER_SIZE = 10;  // 9 letters and the terminator
 constexpr int FPS_TEXT_SIZE = 10;
 constexpr int MUMPEL_PICTURES = 3;
@@ -57,11 +58,15 @@ struct tGameState {
   bool fullscreen = false;
   bool showFPS = false;
   int gamespeed = 70;
+  int windowScale = 0;  // 1 to 4, or 0: the largest that fits the desktop
   int screenW = SCREEN_W;
   int screenH = SCREEN_H;
 
   // Shell (startup, frame loop, assets).
   char iniPath[INI_PATH_SIZE] = {};
+  // The per-user folders for the player's files; empty while they stay in the game folder.
+  char playerConfigDir[PLAYER_FOLDER_SIZE] = {};
+  char playerDataDir[PLAYER_FOLDER_SIZE] = {};
   Uint32 videoFlags = 0;
   SDL_Surface* screen = nullptr;
   Uint32 colorKey = 0;

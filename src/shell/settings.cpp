@@ -1,14 +1,17 @@
 #include "shell/settings.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
+#include "shell/gamefolder.h"
 #include "shell/gamestate.h"
 #include "shell/platform.h"
+#include "shell/windowscale.h"
 
 namespace {
 
-enum class tKind { Flag, Number, ClampedSpeed, FixedScreenW, FixedScreenH };
+enum class tKind { Flag, Number, ClampedSpeed, FixedScreenW, FixedScreenH, WindowScale };
 
 struct tSetting {
   const char* key;
@@ -18,6 +21,9 @@ struct tSetting {
   bool written;
   void* field;
 };
+
+// A missing key reads as this; no number in the file can be it, short of one below the int range.
+constexpr int WINDOW_SCALE_NOT_GIVEN = INT_MIN;
 
 int clampSpeed(int value) { return value < 10 ? 10 : (value > 150 ? 150 : value); }
 
@@ -31,7 +37,16 @@ tSetting settingsTable[] = {
     {"FULLSCREEN", tKind::Flag, 1, true, true, &GameState.fullscreen},
     {"showFPS", tKind::Flag, 0, true, true, &GameState.showFPS},
     {"Gamespeed", tKind::ClampedSpeed, 70, true, false, &GameState.gamespeed},
+    // Written only by the player, so that the desktop's choice is never frozen into the file.
+    {"WindowScale", tKind::WindowScale, WINDOW_SCALE_NOT_GIVEN, true, false, &GameState.windowScale},
 };
+
+int windowScaleSetting(int value) {
+  if (value >= WINDOW_SCALE_MIN && value <= WINDOW_SCALE_MAX) return value;
+  if (value != WINDOW_SCALE_NOT_GIVEN)
+    std::printf("WindowScale takes 1 to %d: the window gets the size that fits the desktop\n", WINDOW_SCALE_MAX);
+  return WINDOW_SCALE_FROM_DESKTOP;
+}
 
 void store(const tSetting& setting, int value) {
   switch (setting.kind) {
@@ -40,6 +55,7 @@ void store(const tSetting& setting, int value) {
     case tKind::ClampedSpeed: *static_cast<int*>(setting.field) = clampSpeed(value); break;
     case tKind::FixedScreenW: *static_cast<int*>(setting.field) = SCREEN_W; break;
     case tKind::FixedScreenH: *static_cast<int*>(setting.field) = SCREEN_H; break;
+    case tKind::WindowScale: *static_cast<int*>(setting.field) = windowScaleSetting(value); break;
   }
 }
 
@@ -75,8 +91,10 @@ void readSettingsFrom(const char* path) {
 }
 
 void readSettings() {
-  makeIniPath(ownExecutablePath().c_str(), GameState.iniPath, INI_PATH_SIZE);
-  readSettingsFrom(GameState.iniPath);
+  char besideExecutable[INI_PATH_SIZE];
+  makeIniPath(ownExecutablePath().c_str(), besideExecutable, INI_PATH_SIZE);
+  std::snprintf(GameState.iniPath, INI_PATH_SIZE, "%s", settingsFileToWrite(besideExecutable).c_str());
+  readSettingsFrom(settingsFileToRead(besideExecutable).c_str());
 }
 
 bool writeSettings(const char* path) {

@@ -12,9 +12,11 @@
 #include "level/level.h"
 #include "shell/assets.h"
 #include "shell/frame.h"
+#include "shell/gamefolder.h"
 #include "shell/gamestate.h"
 #include "shell/platform.h"
 #include "shell/settings.h"
+#include "shell/windowscale.h"
 #include "frontend/menu.h"
 
 tGameState GameState;
@@ -48,6 +50,7 @@ bool initSystems() {
 
   GameState.videoFlags |= SDL_HWSURFACE | SDL_DOUBLEBUF | SDL_SRCCOLORKEY | SDL_RLEACCEL | SDL_SRCALPHA;
   if (GameState.fullscreen) GameState.videoFlags |= SDL_FULLSCREEN;
+  else applyWindowScale(GameState.windowScale);
   GameState.screen = SDL_SetVideoMode(GameState.screenW, GameState.screenH, 32, GameState.videoFlags);
   if (!GameState.screen) {
     // Without a screen there is nothing to play on.
@@ -91,6 +94,11 @@ void runGame() {
   GameState.fpsFrequency = perfFrequency();
   GameState.videoFlags = 0;
   GameState.fullscreen = false;
+  if (!enterGameFolder(ownExecutablePath()) && !folderHoldsGameData(".")) {
+    std::printf("No game data: neither beside the game nor in %s from it, nor in the current folder\n",
+                INSTALLED_DATA_FOLDER);
+    std::exit(1);
+  }
   readSettings();
   if (!initSystems()) std::exit(1);
   initMenu();

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 
 #include "harness.h"
 #include "shell/gamestate.h"
 #include "shell/platform.h"
 #include "shell/settings.h"
+#include "shell/windowscale.h"
 
 namespace {
 
@@ -130,6 +132,92 @@ TEST(Platform, ConsoleColourIsAnAnsiPair) {
   EXPECT_EQ(consoleColorSequence(14, 2), "\033[93;42m");  // yellow on green
   EXPECT_EQ(consoleColorSequence(7, 0), "\033[37;40m");
   EXPECT_EQ(consoleColorSequence(16, 0), "");
+}
+
+}  // namespace
+
+namespace {
+
+// WindowScale takes 1 to 4; anything else gets the desktop's factor, said on the console. A
+// missing key is no mistake and says nothing.
+TEST(Settings, WindowScaleTakesOneToFourAndSaysWhatItRefuses) {
+  const struct {
+    const char* file;
+    int scale;  // 0: chosen from the desktop
+    bool complaint;
+  } cases[] = {
+      {"[Tumbro]\n", 0, false},
+      {"[Tumbro]\nWindowScale=1\n", 1, false},
+      {"[Tumbro]\nWindowScale=2\n", 2, false},
+      {"[Tumbro]\nWindowScale=3\n", 3, false},
+      {"[Tumbro]\nWindowScale=4\n", 4, false},
+      {"[Tumbro]\nWindowScale=0\n", 0, true},
+      {"[Tumbro]\nWindowScale=5\n", 0, true},
+      {"[Tumbro]\nWindowScale=-2\n", 0, true},
+      {"[Tumbro]\nWindowScale=big\n", 0, true},
+      {"[Tumbro]\nWindowScale=\n", 0, true},
+  };
+  for (const auto& c : cases) {
+    ScopedTempDir dir;
+    dir.write("t.ini", c.file);
+    GameState.windowScale = 9;
+    const std::string log = captureStdout([] { readSettingsFrom("t.ini"); });
+    EXPECT_EQ(GameState.windowScale, c.scale) << c.file;
+    EXPECT_EQ(log.find("WindowScale") != std::string::npos, c.complaint) << c.file << log;
+  }
+}
+
+// The player's choice is never written back for him: the file keeps what he wrote, or nothing.
+TEST(Settings, WindowScaleIsLeftAsThePlayerWroteIt) {
+  ScopedTempDir dir;
+  dir.write("t.ini", "[Tumbro]\nWindowScale=3\n");
+  readSettingsFrom("t.ini");
+  GameState.windowScale = 1;
+  ASSERT_TRUE(writeSettings("t.ini"));
+  EXPECT_NE(dir.read("t.ini").find("WindowScale=3\n"), std::string::npos);
+  readSettingsFrom("missing.ini");
+  ASSERT_TRUE(writeSettings("missing.ini"));
+  EXPECT_EQ(dir.read("missing.ini").find("WindowScale"), std::string::npos);
+}
+
+TEST(WindowScale, TheLargestWholeFactorThatFitsTheDesktopUpToThree) {
+  const struct {
+    int w, h, scale;
+  } cases[] = {
+      {640, 480, 1},    {320, 200, 1},    {1024, 768, 1},   {1280, 1024, 2},  {1366, 768, 1},
+      {1920, 1080, 2},  {1600, 1200, 2},  {2560, 1440, 2},  {1920, 1600, 3},  {3840, 2160, 3},
+      {7680, 4320, 3},  {1280, 2000, 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(windowScaleForDesktop(c.w, c.h), c.scale) << c.w << "x" << c.h;
+}
+
+// The scaling variables a player sets in the environment win over the setting.
+TEST(WindowScale, ThePlayersEnvironmentWins) {
+  const struct {
+    const char* scaling;  // nullptr: not set by the player
+    const char* method;
+    int setting;
+    const char* expectedScaling;
+    const char* expectedMethod;
+  } cases[] = {
+      {nullptr, nullptr, 2, "2", "nearest"},
+      {nullptr, nullptr, 4, "4", "nearest"},
+      {"3", nullptr, 2, "3", "nearest"},
+      {nullptr, "linear", 2, "2", "linear"},
+      // The dummy driver's desktop is 1024 x 768: a window at 1.
+      {nullptr, nullptr, 0, "1", "nearest"},
+  };
+  for (const auto& c : cases) {
+    if (c.scaling) setenv("SDL12COMPAT_WINDOW_SCALING", c.scaling, 1);
+    else unsetenv("SDL12COMPAT_WINDOW_SCALING");
+    if (c.method) setenv("SDL12COMPAT_SCALE_METHOD", c.method, 1);
+    else unsetenv("SDL12COMPAT_SCALE_METHOD");
+    applyWindowScale(c.setting);
+    EXPECT_STREQ(std::getenv("SDL12COMPAT_WINDOW_SCALING"), c.expectedScaling) << c.setting;
+    EXPECT_STREQ(std::getenv("SDL12COMPAT_SCALE_METHOD"), c.expectedMethod) << c.setting;
+  }
+  unsetenv("SDL12COMPAT_WINDOW_SCALING");
+  unsetenv("SDL12COMPAT_SCALE_METHOD");
 }
 
 }  // namespace
