@@ -348,9 +348,10 @@ void cPlayer::enterPipe(int exitIndex) {
   const tExit& exit = level.exits[exitIndex];
   playSound(SND_PIPE, 2);
   for (int step = 0; step < PIPE_STEPS; ++step) {
+    stepAlongPipe(exit.direction, &x, &y);
+    if (flipBudgetSpent()) continue;
     SDL_FillRect(GameState.screen, nullptr, level.bgColor);
     level.drawBackground();
-    stepAlongPipe(exit.direction, &x, &y);
     blitAt(picRight[power * 4], static_cast<int>(x - GameState.scrollX), static_cast<int>(y - GameState.scrollY));
     level.drawTiles();
     flipScreen();
@@ -446,7 +447,7 @@ void cPlayer::sprayDeathBlood() {
   cBlood& blood = *GameState.bloodDrops;
   const int bx = static_cast<int>(x);
   const int by = static_cast<int>(y);
-  for (int frame = 0; frame < DEATH_BLOOD_FRAMES; ++frame) {
+  for (int frame = 0; frame < DEATH_BLOOD_FRAMES && !flipBudgetSpent(); ++frame) {
     for (int drop = 0; drop < DEATH_DROPS_PER_FRAME; ++drop) blood.sprayOne(bx, by);
     blood.update();
     flipScreen();
@@ -457,7 +458,7 @@ void cPlayer::sprayDeathBlood() {
 void cPlayer::wipeScreen(int step) {
   const int w = GameState.screenW;
   const int h = GameState.screenH;
-  for (int c = 0; c < h / 2; c += step) {
+  for (int c = 0; c < h / 2 && !flipBudgetSpent(); c += step) {
     for (int pass = 0; pass < 2; ++pass) {  // one pass per video buffer
       SDL_LockSurface(GameState.screen);
       for (int col = 0; col < w; ++col) dotColumn(col, c, c + step);
