@@ -336,16 +336,18 @@ void cPlayer::takeExitPipes() {
     trigger.w = 10;
     trigger.h = 20;
     if (exit.direction == 1 && !downDown()) continue;
-    if (rectsOverlap(trigger, rect)) {
-      enterPipe(i);
-      return;  // the exits read here belonged to the level just left
-    }
+    if (!rectsOverlap(trigger, rect)) continue;
+    enterPipe(i);
+    // The scan goes on with the next index over the table of the level now loaded. The menu of
+    // an ending met on the way may have handed play to the keyboard hero: this one is done.
+    if (GameState.hero != this) return;
   }
 }
 
 void cPlayer::enterPipe(int exitIndex) {
   cLevel& level = *GameState.level;
-  const tExit& exit = level.exits[exitIndex];
+  // A copy: the castle may load another level into the table while the pipe is drawn.
+  const tExit exit = level.exits[exitIndex];
   playSound(SND_PIPE, 2);
   for (int step = 0; step < PIPE_STEPS; ++step) {
     stepAlongPipe(exit.direction, &x, &y);
