@@ -94,12 +94,12 @@ void walkIntoCastle(cLevel& level, cPlayer& hero) {
   setKey(hero.keyLeft, false);
   hero.vy = CASTLE_WALK_JUMP;
   for (int frame = 0; frame < CASTLE_WALK_FRAMES; ++frame) {
-    if (flipBudgetSpent()) {
-      hero.update();
-      continue;
-    }
-    drawLevel(level);
+    const bool shown = !flipBudgetSpent();
+    if (shown) drawLevel(level);
     hero.update();
+    // A pipe taken on the walk loads a level whose castle must not start a completion in this one.
+    level.levelDone = true;
+    if (!shown) continue;
     hero.draw();
     flipScreen();
     waitFrame();
@@ -143,10 +143,9 @@ void cLevel::completeLevel() {
   awardFlagBonus(*this, hero);
   playSound(SND_STAGE_CLEAR, 2);
   slideDownPole(*this, hero);
-  const unsigned loads = GameState.levelLoads;
   walkIntoCastle(*this, hero);
-  // A pipe taken on the walk has already left this level: its castle no longer leads anywhere.
-  if (levelReplacedSince(loads)) return;
+  // A pipe taken on the walk has loaded its level meanwhile; the castle's next level, as the
+  // level holds it now, follows all the same.
   saveGame();
   create(castle.nextPath, castle.nextStart);
 }
