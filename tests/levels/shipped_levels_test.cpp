@@ -193,6 +193,16 @@ TEST_P(ShippedLevels, TheCastleStandsOnGroundAndLeadsOnAlongTheChain) {
     EXPECT_TRUE(solidCellUnder(x, level.castle.y + CASTLE_HEIGHT)) << "no ground under the castle at x " << x;
 }
 
+// A coin drawn over the castle's picture looks lost there, and the hero walking in cannot
+// reach it: every coin stands clear of the castle.
+TEST_P(ShippedLevels, CoinsStandClearOfTheCastle) {
+  if (!level.castle.present) return;
+  for (int column = level.castle.x / TILE_SIZE; column * TILE_SIZE < level.castle.x + CASTLE_WIDTH; ++column)
+    for (int row = level.castle.y / TILE_SIZE; row * TILE_SIZE < level.castle.y + CASTLE_HEIGHT; ++row)
+      if (cellInGrid(column, row))
+        EXPECT_EQ(level.coinMarks[column * LEVEL_ROWS + row], 0) << "a coin at column " << column << " row " << row;
+}
+
 TEST_P(ShippedLevels, IsCompiledAndHasARecordingToItsGoal) {
   EXPECT_TRUE(fs::is_regular_file(GetParam())) << "the build ships no " << GetParam();
   if (GetParam() == DEMO_LEVEL || endsTheGame()) return;
