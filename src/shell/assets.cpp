@@ -80,7 +80,7 @@ SDL_Surface* decodePicture(const char* path) {
   if (size != tPictureSize::Read || tooLarge(w, h)) {
     std::fclose(file);
     if (size == tPictureSize::UnknownFormat)
-      SDL_SetError("a picture format whose size cannot be checked before decoding: not read");
+      SDL_SetError("not a picture format the game reads (PNG, JPEG, BMP, PNM, PCX, TIFF, WEBP)");
     else if (size == tPictureSize::Unreadable)
       SDL_SetError("the picture's size cannot be read from its header");
     else

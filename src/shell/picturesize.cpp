@@ -8,7 +8,6 @@ namespace {
 
 constexpr long JPEG_SCAN_LIMIT = 65536;  // a frame header later than this is not looked for
 constexpr int PNM_HEADER_LIMIT = 1024;
-constexpr int GIF_BLOCK_LIMIT = 4096;     // extension blocks before the first image
 constexpr int TIFF_ENTRY_LIMIT = 4096;
 
 uint32_t bigEndian(const uint8_t* p, int bytes) {
@@ -72,35 +71,6 @@ tPictureSize jpegSize(std::FILE* file, uint32_t* w, uint32_t* h) {
     }
     if (length < 2 || std::fseek(file, length - 2, SEEK_CUR) != 0) return tPictureSize::Unreadable;
     scanned += length;
-  }
-  return tPictureSize::Unreadable;
-}
-
-// The decoder makes its picture in the size of the first image, which may differ from the
-// screen's: both count. Extension blocks and a colour table may stand before the image.
-tPictureSize gifSize(std::FILE* file, const uint8_t* head, size_t got, uint32_t* w, uint32_t* h) {
-  if (got < 13) return tPictureSize::Unreadable;
-  uint32_t screenW = littleEndian(head + 6, 2);
-  uint32_t screenH = littleEndian(head + 8, 2);
-  long at = 13;
-  if (head[10] & 0x80) at += 3L << ((head[10] & 7) + 1);
-  for (int block = 0; block < GIF_BLOCK_LIMIT; ++block) {
-    uint8_t kind[2];
-    if (!readAt(file, at, kind, 1)) return tPictureSize::Unreadable;
-    if (kind[0] == 0x2C) {
-      uint8_t image[8];
-      if (!readAt(file, at + 1, image, sizeof image)) return tPictureSize::Unreadable;
-      return sized(std::max(screenW, littleEndian(image + 4, 2)), std::max(screenH, littleEndian(image + 6, 2)), w, h);
-    }
-    if (kind[0] != 0x21) return tPictureSize::Unreadable;
-    // An extension: its label, then sub-blocks of a length byte each, up to an empty one.
-    at += 2;
-    for (;;) {
-      uint8_t length;
-      if (!readAt(file, at, &length, 1)) return tPictureSize::Unreadable;
-      at += 1 + length;
-      if (length == 0) break;
-    }
   }
   return tPictureSize::Unreadable;
 }
@@ -177,8 +147,6 @@ tPictureSize sizeByFormat(std::FILE* file, const uint8_t* head, size_t got, uint
   if (got >= 8 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0) return pngSize(head, got, w, h);
   if (got >= 2 && head[0] == 0xFF && head[1] == 0xD8) return jpegSize(file, w, h);
   if (got >= 2 && head[0] == 'B' && head[1] == 'M') return bmpSize(head, got, w, h);
-  if (got >= 6 && (std::memcmp(head, "GIF87a", 6) == 0 || std::memcmp(head, "GIF89a", 6) == 0))
-    return gifSize(file, head, got, w, h);
   if (got >= 3 && head[0] == 'P' && head[1] >= '1' && head[1] <= '6' && std::isspace(head[2]))
     return pnmSize(head, got, w, h);
   if (got >= 3 && head[0] == 10 && head[1] <= 5 && head[2] == 1) return pcxSize(head, got, w, h);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <string>
 
@@ -209,15 +211,24 @@ TEST_F(SaveFile, AFailedSaveKeepsTheOldFileAndShowsNoSavedPicture) {
     const char* nextPath;
     bool written;
   } cases[] = {
-      {"nothing in the way", nullptr, "next", true},
-      {"a folder where the save goes", "data/save.sav/blocker", "next", false},
-      {"a file where the data folder goes", "data", "next", false},
-      {"the castle leads to a missing level", nullptr, "missing", false},
-      {"the castle leads to a folder", nullptr, "data", false},
+      {"nothing in the way", nullptr, "data/levels/next", true},
+      {"a folder where the save goes", "data/save.sav/blocker", "data/levels/next", false},
+      {"a file where the data folder goes", "data", "data/levels/next", false},
+      {"the castle leads to a missing level", nullptr, "data/levels/missing", false},
+      {"the castle leads to a folder", nullptr, "data/levels", false},
+      // Continue refuses a level outside the levels folder, so such a save would lose the progress.
+      {"the castle leads to a file outside the game", nullptr, "/etc/passwd", false},
+      {"the castle leads to a file outside the levels", nullptr, "data/elsewhere", false},
+      {"the castle climbs out of the levels", nullptr, "data/levels/../elsewhere", false},
+      {"the castle leads to a pipe", nullptr, "data/levels/pipe", false},
   };
   for (const auto& c : cases) {
     ScopedTempDir caseDir;
-    caseDir.write("next", "START 0 400 3000 0\n");
+    if (!c.blocker || std::string(c.blocker) != "data") {
+      caseDir.write("data/levels/next", "START 0 400 3000 0\n");
+      caseDir.write("data/elsewhere", "START 0 400 3000 0\n");
+      mkfifo("data/levels/pipe", 0600);
+    }
     if (c.blocker) caseDir.write(c.blocker, "");
     const std::string blocker = c.blocker ? c.blocker : "";
     const bool hasOldSave = blocker != "data" && blocker.rfind("data/save.sav/", 0) != 0;
@@ -230,7 +241,10 @@ TEST_F(SaveFile, AFailedSaveKeepsTheOldFileAndShowsNoSavedPicture) {
     screenPixel(320, 10, &r, &g, &b);
     EXPECT_EQ(r + g + b != 0, c.written) << c.name;
     EXPECT_EQ(clockTicks() - before, c.written ? 2000u : 0u) << c.name;
-    EXPECT_EQ(log.empty(), c.written) << c.name;
+    EXPECT_EQ(log.find("the save is kept as it was") != std::string::npos ||
+                  log.find("could not be written") != std::string::npos,
+              !c.written)
+        << c.name << ": " << log;
     if (hasOldSave) {
       EXPECT_EQ(caseDir.read(SAVE_FILE) == "old save\n", !c.written) << c.name;
     }

@@ -134,13 +134,6 @@ std::string pcx(int w, int h, bool withPixels) {
   return header + rows;
 }
 
-std::string gif(int screenW, int screenH, int imageW, int imageH) {
-  // No global colour table; a comment extension before the image, whose size is what SDL_image makes.
-  return "GIF89a" + littleEndian16(screenW) + littleEndian16(screenH) + std::string("\x00\x00\x00", 3) +
-         std::string("\x21\xFE\x03" "abc" "\x00", 7) + "\x2C" + littleEndian16(0) + littleEndian16(0) +
-         littleEndian16(imageW) + littleEndian16(imageH) + std::string("\x00", 1);
-}
-
 std::string tiff(long w, long h, bool bigEndian) {
   auto u16 = bigEndian ? bigEndian16 : littleEndian16;
   auto u32 = bigEndian ? bigEndian32 : littleEndian32;
@@ -165,11 +158,11 @@ TEST(LoadImage, ChecksTheDeclaredSizeOfEveryFormatBeforeDecoding) {
       {"PNM bitmap, too tall", "P4 8 " + big + "\n" + std::string(64, 'x'), 0, "8 x 5000"},
       {"PNM without numbers", "P5\n#\n", 0, "cannot be read"},
       // The library's XPM decoder crashes on a file cut short: that format is not read at all.
-      {"XPM", "/* XPM */\nstatic char *p[] = {\n\"3 2 1 1\",\n\"a c #FF0000\",\n\"aaa\",\n\"aaa\"};\n", 0, "cannot be checked"},
+      {"XPM", "/* XPM */\nstatic char *p[] = {\n\"3 2 1 1\",\n\"a c #FF0000\",\n\"aaa\",\n\"aaa\"};\n", 0, "not a picture format"},
       {"PCX", pcx(3, 2, true), 3, ""},
       {"PCX too big", pcx(5000, 5000, false), 0, "5000 x 5000"},
-      {"GIF screen too big", gif(5000, 10, 1, 1), 0, "5000 x 10"},
-      {"GIF image too big in a small screen", gif(1, 1, 5000, 5000), 0, "5000 x 5000"},
+      // The library's GIF decoder hangs on some files cut short: not read either.
+      {"GIF", "GIF89a" + littleEndian16(3) + littleEndian16(2) + std::string(3, '\0') + ",", 0, "not a picture format"},
       {"BMP of the old header too big", "BM" + littleEndian32(26) + littleEndian32(0) + littleEndian32(26) + littleEndian32(12) +
                                             littleEndian16(5000) + littleEndian16(5000) + littleEndian16(1) + littleEndian16(24), 0, "5000 x 5000"},
       {"TIFF too big, little-endian", tiff(5000, 5000, false), 0, "5000 x 5000"},
@@ -177,8 +170,8 @@ TEST(LoadImage, ChecksTheDeclaredSizeOfEveryFormatBeforeDecoding) {
       {"WEBP lossless too big", "RIFF" + littleEndian32(20) + "WEBPVP8L" + littleEndian32(5) + "\x2F" + littleEndian32((4999L) | (4999L << 14)), 0, "5000 x 5000"},
       {"WEBP extended too big", "RIFF" + littleEndian32(22) + "WEBPVP8X" + littleEndian32(10) + std::string(4, '\0') +
                                     littleEndian16(4999) + std::string(1, '\0') + littleEndian16(4999) + std::string(1, '\0'), 0, "5000 x 5000"},
-      {"icon", std::string("\x00\x00\x01\x00\x01\x00", 6) + std::string(16, '\x01'), 0, "cannot be checked"},
-      {"unknown", "just some text", 0, "cannot be checked"},
+      {"icon", std::string("\x00\x00\x01\x00\x01\x00", 6) + std::string(16, '\x01'), 0, "not a picture format"},
+      {"unknown", "just some text", 0, "not a picture format"},
   };
   for (const auto& c : cases) {
     ScopedTempDir dir;
