@@ -232,6 +232,9 @@ bool namesALevelToContinue(std::FILE* file) {
 void loadGame() {
   std::FILE* file = openRegularFile(playerFileToRead(SAVE_FILE).c_str());
   if (!file) return;
+  // A save without its SCORE or COINS line starts them afresh, as a new game does.
+  GameState.score = 0;
+  GameState.coins = 0;
   char text[SAVE_LINE_LIMIT + 1];
   while (readSaveLine(file, text)) {
     if (text[0] == '#' || std::strlen(text) <= 2) continue;

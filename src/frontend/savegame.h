@@ -25,6 +25,7 @@ constexpr double MARKED_LIVES_FACTOR = 13.7;
 // leaves the old save whole, shows no saved picture and says so on the console; the game goes on.
 void saveGame();
 // Reads the file, loads the level named in it and sets the state; nothing when there is no file.
+// Score and coins start at 0 and take the values of their lines.
 // A failed check sets GameState.cheater; the values read are used all the same.
 void loadGame();
 // Whether there is a save file to continue from.

@@ -156,6 +156,15 @@ void loadSounds() {
   GameState.starMusic = regularFileOrReport(STAR_MUSIC) ? Mix_LoadMUS(STAR_MUSIC) : nullptr;
 }
 
+TTF_Font* openFont() {
+  TTF_Font* font = TTF_WasInit() && regularFileOrReport(FONT_FILE) ? TTF_OpenFont(FONT_FILE, 20) : nullptr;
+  if (font)
+    TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
+  else
+    std::printf("%s cannot be opened: the message boxes write in the small letters\n", FONT_FILE);
+  return font;
+}
+
 void loadAssets() {
   GameState.level = new cLevel();
   for (cItem*& item : GameState.items) item = new cItem();
@@ -165,8 +174,7 @@ void loadAssets() {
   GameState.popups = new cScorePopups();
   GameState.fires = new cFires();
   GameState.bloodDrops = new cBlood();
-  GameState.font = TTF_WasInit() && regularFileOrReport(FONT_FILE) ? TTF_OpenFont(FONT_FILE, 20) : nullptr;
-  if (GameState.font) TTF_SetFontStyle(GameState.font, TTF_STYLE_NORMAL);
+  GameState.font = openFont();
   loadSounds();
   prepareText();
 }
