@@ -4,6 +4,7 @@
 #include "shell/clock.h"
 #include "shell/frame.h"
 #include "shell/gamestate.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -15,10 +16,12 @@ void drawAtTopLeft(SDL_Surface* picture) {
   flipScreen();
 }
 
-// Every event but a key-down is dropped, a quit request included.
+// A quit request ends the game here as everywhere else; every other event but a key-down is dropped.
 void waitForKeyDown() {
-  while (clockWaitEvent(&GameState.event))
+  while (clockWaitEvent(&GameState.event)) {
+    if (GameState.event.type == SDL_QUIT) shutdown();
     if (GameState.event.type == SDL_KEYDOWN) return;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "enemies/cannon.h"
 #include "enemies/firecircle.h"
@@ -12,6 +13,7 @@
 #include "enemies/turtle.h"
 #include "enemies/turtlefly.h"
 #include "frontend/demoscript.h"
+#include "frontend/filewrite.h"
 #include "frontend/instructions.h"
 #include "frontend/savegame.h"
 #include "items/debris.h"
@@ -130,6 +132,12 @@ void performItem(int item) {
   playSelectSound();
 }
 
+// Replaced whole like the save: never through a link, never into a pipe or a device.
+void writeLastStarted(const char* path) {
+  const std::string text = std::string(path) + "\n";
+  writeFileReplacing(playerFileToWrite(LAST_STARTED_FILE).c_str(), text.data(), text.size());
+}
+
 bool selectionValid() { return GameState.levelListSelection >= 0 && GameState.levelListSelection < GameState.levelCount; }
 
 void startSelectedLevel() {
@@ -137,15 +145,11 @@ void startSelectedLevel() {
   if (!selectionValid()) return;
   const int entry = GameState.levelListSelection;
   GameState.levelListShown = false;
-  std::FILE* lastStarted = std::fopen(playerFileToWrite(LAST_STARTED_FILE).c_str(), "w");
   GameState.level->create(GameState.levelPaths[entry], 0);
   useGameKeys();
   beginGame();
   resetGameValues();
-  if (lastStarted) {
-    std::fprintf(lastStarted, "%s\n", GameState.levelPaths[entry]);
-    std::fclose(lastStarted);
-  }
+  writeLastStarted(GameState.levelPaths[entry]);
 }
 
 FrameEnd chooseItemUnderArrow() {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <csignal>
+
 #include <unistd.h>
 
 #include "level/level.h"
@@ -35,12 +37,28 @@ bool openAudio() {
   return Mix_OpenAudio(44800, AUDIO_S16LSB, 2, 4096) == 0;
 }
 
+// SDL turns SIGTERM and SIGINT into a quit event, which every loop of the game answers with its
+// shutdown; a hang-up (the terminal the game was started from closes) is passed on as SIGTERM.
+void passHangUpOn(int) { raise(SIGTERM); }
+
+void endOnHangUp() {
+  struct sigaction current = {};
+  // A hang-up ignored by whoever started the game (nohup) stays ignored.
+  if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+  struct sigaction passOn = {};
+  passOn.sa_handler = passHangUpOn;
+  sigemptyset(&passOn.sa_mask);
+  sigaction(SIGHUP, &passOn, nullptr);
+}
+
 bool initSystems() {
-  if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
+  // Video first and audio on its own, so that a sound device that cannot open leaves a game without sound.
+  if (SDL_Init(SDL_INIT_VIDEO) < 0) {
     std::fprintf(stderr, "SDL konnte nicht initialisiert werden: %s\n", SDL_GetError());
     return false;
   }
-  if (!openAudio()) {
+  endOnHangUp();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0 || !openAudio()) {
     std::printf("Can't open audio subsystem...");
     GameState.soundMode = 1;
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -316,6 +318,54 @@ TEST_F(Menu, StartingFromTheListLoadsTheEntryAndWritesItsPath) {
   EXPECT_EQ(GameState.hero->x, 300.0f);
   // No key held in the menu carries into play.
   EXPECT_EQ(GameState.keyState[SDLK_RIGHT], 0);
+}
+
+// The last-started log is replaced like the other files the game writes: a link planted in its
+// place is replaced, not written through, and a named pipe or a folder there is left alone with a
+// console line, without blocking the game. The level starts all the same.
+TEST_F(Menu, TheLastStartedLogIsNeverWrittenThroughALinkOrIntoAPipe) {
+  ScopedTempDir dir;
+  writeLevelList(dir);
+  const std::string target = dir.path() + "/target.txt";
+
+  dir.write("target.txt", "precious\n");
+  ASSERT_EQ(symlink(target.c_str(), LAST_STARTED_FILE), 0);
+  press(SDLK_l);
+  press(SDLK_RETURN);
+  EXPECT_STREQ(GameState.level->levelPath, "data/levels/a");
+  EXPECT_EQ(dir.read("target.txt"), "precious\n");
+  struct stat info;
+  ASSERT_EQ(lstat(LAST_STARTED_FILE, &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(dir.read(LAST_STARTED_FILE), "data/levels/a\n");
+
+  // A pipe with a reader: a write into it would arrive there.
+  ASSERT_EQ(unlink(LAST_STARTED_FILE), 0);
+  ASSERT_EQ(mkfifo(LAST_STARTED_FILE, 0600), 0);
+  const int reader = open(LAST_STARTED_FILE, O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  GameState.menuDone = false;
+  std::string log = captureStdout([] {
+    press(SDLK_l);
+    press(SDLK_DOWN);
+    press(SDLK_RETURN);
+  });
+  EXPECT_STREQ(GameState.level->levelPath, "data/levels/b");
+  char got[64];
+  EXPECT_LE(read(reader, got, sizeof got), 0);
+  close(reader);
+  ASSERT_EQ(lstat(LAST_STARTED_FILE, &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_NE(log.find("loog.txt is not a regular file"), std::string::npos) << log;
+
+  // A pipe without a reader, where opening it for writing would wait forever.
+  GameState.menuDone = false;
+  log = captureStdout([] {
+    press(SDLK_l);
+    press(SDLK_RETURN);
+  });
+  EXPECT_STREQ(GameState.level->levelPath, "data/levels/b");
+  EXPECT_TRUE(GameState.menuDone);
 }
 
 // Escape leaves a game in progress with the hero as he was; a new game must not inherit that.

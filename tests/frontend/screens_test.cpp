@@ -3,7 +3,11 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "enemies/cannon.h"
@@ -264,13 +268,46 @@ TEST(PixelTransition, TheNewLevelsFirstPictureRunsTheFireCirclesAndCannons) {
 
 TEST(Instructions, ShowForTwoSecondsThenUntilAKey) {
   ScopedGameDir inGame;
-  pushEvent(SDL_QUIT);  // dropped, like every event but a key-down
+  pushEvent(SDL_MOUSEMOTION);  // dropped, like every event but a key-down and a quit request
   pushKeyDown(SDLK_RETURN);
   const Uint32 before = clockTicks();
   showInstructions();
   EXPECT_GE(clockTicks() - before, 2000u);
   EXPECT_LT(clockTicks() - before, 2100u);
   EXPECT_TRUE(queueEmpty());
+}
+
+// A window close, SIGTERM or SIGINT (each arrives as a quit request) ends the game on the
+// instructions too, writing the settings; the key queued behind it starts no level.
+TEST(InstructionsDeathTest, AQuitRequestEndsTheGame) {
+  // A fresh process rather than a fork, since the sound thread does not survive a fork. It runs
+  // this body again, and finds the parent's folder in its environment.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char* handedDown = std::getenv("TUMBRO_QUIT_TEST_DIR");
+  char folder[] = "/tmp/tumbro-quit-XXXXXX";
+  if (!handedDown) {
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    setenv("TUMBRO_QUIT_TEST_DIR", folder, 1);
+  }
+  const std::string iniPath = std::string(handedDown ? handedDown : folder) + "/tumbro.ini";
+  std::snprintf(GameState.iniPath, INI_PATH_SIZE, "%s", iniPath.c_str());
+  EXPECT_EXIT(
+      {
+        ScopedGameDir inGame;
+        pushEvent(SDL_QUIT);
+        pushKeyDown(SDLK_RETURN);
+        showInstructions();
+        std::fprintf(stderr, "the instructions returned\n");
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(0), "^$");
+  unsetenv("TUMBRO_QUIT_TEST_DIR");
+  GameState.iniPath[0] = '\0';
+  std::ifstream settings(iniPath);
+  std::stringstream text;
+  text << settings.rdbuf();
+  EXPECT_NE(text.str().find("showFPS="), std::string::npos) << "settings not written: " << text.str();
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "contrast.h"
+#include "enemies/graxor.h"
 #include "enemies/mumpel.h"
 #include "enemies/mumpelbig.h"
 #include "enemies/spiny.h"
@@ -201,6 +202,21 @@ TEST_P(ShippedLevels, IsCompiledAndHasARecordingToItsGoal) {
   for (const replay::Script& script : shippedRecordings())
     recorded = recorded || (script.level == GetParam() && script.goalIsCastle == toTheCastle);
   EXPECT_TRUE(recorded) << "no recording of " << GetParam() << (toTheCastle ? " to its castle" : " to an exit pipe");
+}
+
+// A boss is fought: a star taken near his bridge would carry the hero through the hammers and
+// past the boss untouched. No star box (bonus code 3) stands within the 40 columns before the
+// bridge, nor over the bridge itself.
+TEST_P(ShippedLevels, NoStarBoxWithinFortyColumnsBeforeTheBoss) {
+  constexpr int STAR_BOX = 3;
+  constexpr int COLUMNS_BEFORE = 40;
+  if (!GameState.graxor) return;
+  const int bridge = GameState.graxor->column;
+  for (int column = std::max(0, bridge - COLUMNS_BEFORE); column < bridge + GRAXOR_BRIDGE_COLUMNS; ++column)
+    for (int row = 0; row < LEVEL_ROWS; ++row)
+      EXPECT_NE(level.bonus[column * LEVEL_ROWS + row], STAR_BOX)
+          << "a star box at column " << column << " row " << row << ", " << bridge - column
+          << " columns before the boss's bridge at column " << bridge;
 }
 
 // The HUD line is drawn over the level's first frame at every start: the picture behind it
