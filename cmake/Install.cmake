@@ -62,8 +62,14 @@ install(CODE "
 install(CODE [[
   get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
   set(root "$ENV{DESTDIR}${prefix}")
-  message(STATUS "Linking: ${root}/share/games/tumbro/data/style.TTF -> ${TUMBRO_FONT}")
-  file(CREATE_LINK "${TUMBRO_FONT}" "${root}/share/games/tumbro/data/style.TTF" SYMBOLIC)
+  # Relative where the font lies under the same prefix (/usr), as Debian wants it.
+  set(font "${TUMBRO_FONT}")
+  string(FIND "${TUMBRO_FONT}" "${prefix}/" under)
+  if(under EQUAL 0)
+    file(RELATIVE_PATH font "${prefix}/share/games/tumbro/data" "${TUMBRO_FONT}")
+  endif()
+  message(STATUS "Linking: ${root}/share/games/tumbro/data/style.TTF -> ${font}")
+  file(CREATE_LINK "${font}" "${root}/share/games/tumbro/data/style.TTF" SYMBOLIC)
   set(TUMBRO_EXECUTABLE "${prefix}/games/tumbro")
   message(STATUS "Installing: ${root}/share/applications/${TUMBRO_APP_ID}.desktop")
   configure_file("${TUMBRO_DESKTOP_IN}" "${root}/share/applications/${TUMBRO_APP_ID}.desktop" @ONLY)

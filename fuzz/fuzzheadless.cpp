@@ -1,8 +1,11 @@
 #include "fuzzheadless.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +20,37 @@
 
 namespace {
 
+// The folder goes when this process is gone, however it ends: a crash or a timeout leaves through
+// _Exit, past every exit handler. A child holds the read end of a pipe whose write end only this
+// process has; the read sees the end of the pipe when this process is gone, and the child then
+// removes the folder. It ignores the signals that may end this process together with it.
+void removeFolderWhenGone(const char* folder) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return;
+  const pid_t child = fork();
+  if (child != 0) {
+    close(ends[0]);
+    if (child < 0) close(ends[1]);
+    return;
+  }
+  close(ends[1]);
+  for (int quiet : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) close(quiet);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, SIG_IGN);
+  char byte;
+  ssize_t got;
+  do {
+    got = read(ends[0], &byte, 1);
+  } while (got < 0 && errno == EINTR);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  _exit(0);
+}
+
 void startSdlInTempDir() {
+  // Forked before SDL may start a thread, so the child copies a process of one thread.
+  char pattern[] = "/tmp/tumbro-fuzz-XXXXXX";
+  if (!mkdtemp(pattern)) std::abort();
+  removeFolderWhenGone(pattern);
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (SDL_Init(SDL_INIT_VIDEO) < 0) std::abort();
@@ -28,8 +61,6 @@ void startSdlInTempDir() {
   GameState.soundMode = 0;
   GameState.pixelation = false;
   clockUseVirtual(true);
-  char pattern[] = "/tmp/tumbro-fuzz-XXXXXX";
-  if (!mkdtemp(pattern)) std::abort();
   std::filesystem::current_path(pattern);
   std::filesystem::create_directories("data/levels");
   // The picture loader and the level log talk on standard output; the fuzzer's report is on stderr.

@@ -3,10 +3,14 @@
 // The first LEVEL_BYTES bytes build two levels, f and g (a floor, objects of every kind near the
 // hero, boxes, coins, a castle and pipes leading from one to the other, now and then a tip, a
 // background picture or the ending). Each later byte is one frame of held keys; a byte with both
-// top bits set takes the next byte as a special press (Escape, Return, pause, help, a cheat
-// letter, the lifting chord, menu keys). Inside the game's own waits (message box, outro pictures,
+// top bits set takes the next byte as a special press for that frame (Escape, Return, pause, help,
+// a cheat letter, the lifting chord). Inside the game's own waits (message box, outro pictures,
 // menu) an idle player presses keys from the input too, and once it is used up, keys that lead
 // out of every wait.
+//
+// An input costs what its bytes ask for: each frame byte buys one flip, and every flip counts
+// against that budget, those of deaths, wipes, transitions, pipes, the castle and the menu too.
+// Once it is spent the game's own sequences skip their pictures and the input ends.
 #include <SDL.h>
 
 #include <algorithm>
@@ -29,7 +33,7 @@ constexpr size_t LEVEL_BYTES = 64;
 constexpr size_t HEADER_BYTES = 16;
 constexpr int MAX_FRAMES = 3000;
 constexpr int IDLE_CALLS_PER_KEY = 16;
-constexpr long IDLE_CALLS_BEFORE_RESCUE = 2000000;
+constexpr long IDLE_CALLS_BEFORE_RESCUE = 200000;
 
 struct tInput {
   const uint8_t* data = nullptr;
@@ -90,7 +94,7 @@ void idlePlayer() {
     // A wait that the input could not end: leave the menu by the list, or resume.
     GameState.gameInProgress = true;
     pushKey(inMenu && GameState.levelListShown ? SDLK_RETURN : SDLK_ESCAPE);
-  } else if (takeByte(&byte)) {
+  } else if (!flipBudgetSpent() && takeByte(&byte)) {
     pushKey(inMenu ? menuKey(byte) : 'x');
   } else {
     pushKey(inMenu ? (GameState.levelListShown ? SDLK_RETURN : SDLK_l) : 'x');
@@ -125,7 +129,13 @@ std::string buildLevel(size_t offset, const char* self, const char* other, bool 
       case 7: std::snprintf(line, sizeof line, "BRETT %d %d\n", column * TILE_SIZE, row * TILE_SIZE); break;
       case 8: std::snprintf(line, sizeof line, "FIRE %d %d\n", column, row); break;
       case 9: std::snprintf(line, sizeof line, "MUMPELBIG %d %d\n", column, row); break;
-      case 10: std::snprintf(line, sizeof line, "GRAXOR %d %d %d\n", column, row - 3, value); break;
+      case 10:
+        // The boss loads eight pictures: only the first slot may hold him, or most levels would.
+        if (k == HEADER_BYTES)
+          std::snprintf(line, sizeof line, "GRAXOR %d %d %d\n", column, row - 3, value);
+        else
+          std::snprintf(line, sizeof line, "MUMPEL %d %d\n", column, row);
+        break;
       case 11:
         std::snprintf(line, sizeof line, "EXIT %d %d %d %s %d %d\n", value % 5, column * TILE_SIZE,
                       row * TILE_SIZE, value & 1 ? other : self, value % 5, value % 4);
@@ -145,7 +155,8 @@ std::string buildLevel(size_t offset, const char* self, const char* other, bool 
   for (int s = 0; s < START_ENTRIES; ++s)
     text += "START " + std::to_string(s) + " " + std::to_string(160 + 40 * s) + " 360 " + std::to_string(entry) + "\n";
   text += std::string("RESTART ") + self + "\nBGCOLOR " + std::to_string(at(3) * 65793) + "\n";
-  if (flags & 8) text += "BACKGROUND data/gfx/background/hills.png\n";
+  // Pictures and the tip box cost more than many frames: each comes with one level in four.
+  if ((flags & 24) == 24) text += "BACKGROUND data/gfx/background/hills.png\n";
   text += "::TILES-> BEGIN\n" + tiles + "::TILES-> END\n";
   text += "::BONUS-> BEGIN\n" + bonus + "::BONUS-> END\n";
   text += "::COIN-> BEGIN\n" + coins + "::COIN-> END\n";
@@ -153,7 +164,7 @@ std::string buildLevel(size_t offset, const char* self, const char* other, bool 
   std::snprintf(line, sizeof line, "CASTLE %d %d %d %s %d\n", (5 + at(1) % 30) * TILE_SIZE, 80 + 40 * (at(11) % 8),
                 at(1) >> 7, flags & 1 ? other : self, at(4) % 5);
   text += line;
-  if (flags & 2) text += "TIP Hold_on! a b c d e f\n";
+  if ((flags & 6) == 6) text += "TIP Hold_on! a b c d e f\n";
   if (endsTheGame) text += "THEGAMEENDSHERE\nMUMPEL 3 5\n";
   return text;
 }
@@ -162,9 +173,10 @@ void writeText(const char* path, const std::string& text) {
   writeInput(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-// A frame byte with both top bits set: the next byte is one special press.
+const int SPECIAL_HELD[] = {SDLK_p, SDLK_h, 'g', 'u', 'n', 'f', 'i', 'r', 'b', 'o', 'x', 's', 'm'};
+
+// A frame byte with both top bits set: the next byte is one special press, held for that frame.
 void pressSpecial(uint8_t byte) {
-  static const int HELD[] = {SDLK_p, SDLK_h, 'g', 'u', 'n', 'f', 'i', 'r', 'b', 'o', 'x', 's', 'm'};
   switch (byte % 16) {
     case 0: pushKey(SDLK_ESCAPE); return;
     case 1: pushKey(SDLK_RETURN); return;  // blood in play
@@ -172,11 +184,14 @@ void pressSpecial(uint8_t byte) {
       GameState.keyState[KEY_LIFT_A] = 1;
       GameState.keyState[KEY_LIFT_B] = 1;
       return;
-    default: GameState.keyState[HELD[(byte % 16 - 3) % 13]] = 1; return;
+    default: GameState.keyState[SPECIAL_HELD[(byte % 16 - 3) % 13]] = 1; return;
   }
 }
 
 void holdFrameKeys(uint8_t byte) {
+  for (int key : SPECIAL_HELD) GameState.keyState[key] = 0;
+  GameState.keyState[KEY_LIFT_A] = 0;
+  GameState.keyState[KEY_LIFT_B] = 0;
   const int keys[] = {'a', 'd', 'e', 'q', 's', 'w'};
   for (int bit = 0; bit < 6; ++bit) GameState.keyState[keys[bit]] = (byte >> bit) & 1;
 }
@@ -217,6 +232,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   input = {data, size, std::min(size, LEVEL_BYTES), 0};
+  setFlipBudget(static_cast<long>(size - input.next));
   const bool ending = (levelByte(5) & 3) == 3;
   writeText("data/levels/f", buildLevel(0, "data/levels/f", "data/levels/g", false));
   writeText("data/levels/g", buildLevel(7, "data/levels/g", "data/levels/f", ending));
@@ -226,7 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   resetGame(levelByte(8));
   GameState.level->create("data/levels/f", levelByte(9) % 5);
   if (levelByte(10) % 3 != 0) GameState.hero->setPower(levelByte(10) % 3);
-  for (int frame = 0; frame < MAX_FRAMES; ++frame) {
+  for (int frame = 0; frame < MAX_FRAMES && !flipBudgetSpent(); ++frame) {
     uint8_t byte = 0;
     if (!takeByte(&byte)) break;
     holdFrameKeys(byte);

@@ -78,7 +78,7 @@ void showUntilKey(SDL_Surface* picture) {
 void showOutroPicture(int number) {
   char path[32];
   std::snprintf(path, sizeof path, "data/gfx/story/outro%d", number);
-  SDL_Surface* picture = loadImage(path);
+  SDL_Surface* picture = flipBudgetSpent() ? nullptr : loadImage(path);
   if (number > 1) clockDelay(OUTRO_PAUSE_MS);
   showUntilKey(picture);
   if (number < OUTRO_PICTURES) {

@@ -1,5 +1,8 @@
 #include "frontend/transition.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "enemies/cannon.h"
 #include "enemies/firecircle.h"
 #include "enemies/mumpel.h"
@@ -25,12 +28,37 @@ SDL_Surface* copyOfScreenSize() {
 
 void copyScreenInto(SDL_Surface* copy) { SDL_BlitSurface(GameState.screen, nullptr, copy, nullptr); }
 
-void showPixelated(SDL_Surface* copy, int block) {
-  SDL_Surface* picture = pixelate(copy, block, block);
-  if (picture) SDL_BlitSurface(picture, nullptr, GameState.screen, nullptr);
+// A 32-bit surface of the source's size, flags and colour masks.
+SDL_Surface* surfaceLike(SDL_Surface* source) {
+  const SDL_PixelFormat* format = source->format;
+  return SDL_CreateRGBSurface(source->flags, source->w, source->h, 32, format->Rmask, format->Gmask, format->Bmask,
+                              format->Amask);
+}
+
+// The result has 4 bytes a pixel and no clipping inside it. A block row's first pixel row is
+// written, then copied down the block.
+void pixelateInto(SDL_Surface* source, SDL_Surface* result, int blockW, int blockH) {
+  SDL_LockSurface(source);
+  SDL_LockSurface(result);
+  Uint8* pixels = static_cast<Uint8*>(result->pixels);
+  const size_t rowBytes = static_cast<size_t>(result->w) * 4;
+  for (int y0 = 0; y0 < source->h; y0 += blockH) {
+    Uint32* row = reinterpret_cast<Uint32*>(pixels + static_cast<size_t>(y0) * result->pitch);
+    for (int x0 = 0; x0 < source->w; x0 += blockW)
+      std::fill(row + x0, row + std::min(x0 + blockW, result->w), getPixel(source, x0, y0));
+    for (int j = 1; j < blockH && y0 + j < result->h; ++j)
+      std::memcpy(pixels + static_cast<size_t>(y0 + j) * result->pitch, row, rowBytes);
+  }
+  SDL_UnlockSurface(result);
+  SDL_UnlockSurface(source);
+}
+
+// One picture of the transition, made in the scratch surface that all of them share.
+void showPixelated(SDL_Surface* copy, SDL_Surface* scratch, int block) {
+  pixelateInto(copy, scratch, block, block);
+  SDL_BlitSurface(scratch, nullptr, GameState.screen, nullptr);
   flipScreen();
   clockDelay(TRANSITION_STEP_MS);
-  if (picture) SDL_FreeSurface(picture);
 }
 
 // The new level's first picture, drawn but not shown.
@@ -52,33 +80,29 @@ void drawNewLevel() {
 
 SDL_Surface* pixelate(SDL_Surface* source, int blockW, int blockH) {
   if (!source || blockW < 1 || blockH < 1) return nullptr;
-  const SDL_PixelFormat* format = source->format;
-  SDL_Surface* result = SDL_CreateRGBSurface(source->flags, source->w, source->h, 32, format->Rmask, format->Gmask,
-                                             format->Bmask, format->Amask);
-  if (!result) return nullptr;
-  SDL_LockSurface(source);
-  SDL_LockSurface(result);
-  for (int y0 = 0; y0 < source->h; y0 += blockH) {
-    for (int x0 = 0; x0 < source->w; x0 += blockW) {
-      const Uint32 colour = getPixel(source, x0, y0);
-      for (int j = 0; j < blockH && y0 + j < result->h; ++j)
-        for (int i = 0; i < blockW && x0 + i < result->w; ++i)
-          putPixel(result, x0 + i, y0 + j, colour);
-    }
-  }
-  SDL_UnlockSurface(result);
-  SDL_UnlockSurface(source);
+  SDL_Surface* result = surfaceLike(source);
+  if (result) pixelateInto(source, result, blockW, blockH);
   return result;
 }
 
 void pixelTransition() {
+  // Without pictures to show, only the drawing of the new level's first picture moves anything.
+  if (flipBudgetSpent()) {
+    drawNewLevel();
+    return;
+  }
   SDL_Surface* copy = copyOfScreenSize();
-  if (!copy) return;
+  SDL_Surface* scratch = copy ? surfaceLike(copy) : nullptr;
+  if (!scratch) {
+    if (copy) SDL_FreeSurface(copy);
+    return;
+  }
   copyScreenInto(copy);
   int block = FIRST_BLOCK;
-  for (; block < GameState.screenW; block *= 2) showPixelated(copy, block);
+  for (; block < GameState.screenW && !flipBudgetSpent(); block *= 2) showPixelated(copy, scratch, block);
   drawNewLevel();
   copyScreenInto(copy);
-  for (; block >= FIRST_BLOCK; block /= 2) showPixelated(copy, block);
+  for (; block >= FIRST_BLOCK && !flipBudgetSpent(); block /= 2) showPixelated(copy, scratch, block);
+  SDL_FreeSurface(scratch);
   SDL_FreeSurface(copy);
 }

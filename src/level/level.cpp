@@ -175,10 +175,11 @@ void cLevel::runPipeEntry(int direction) {
   hero.y -= stepY * PIPE_ENTRY_STEPS;
   playSound(SND_PIPE, 2);
   for (int step = 0; step < PIPE_ENTRY_STEPS; ++step) {
-    SDL_FillRect(GameState.screen, nullptr, bgColor);
-    drawBackground();
     hero.x += stepX;
     hero.y += stepY;
+    if (flipBudgetSpent()) continue;
+    SDL_FillRect(GameState.screen, nullptr, bgColor);
+    drawBackground();
     GameState.drawRect.x = static_cast<Sint16>(static_cast<int>(hero.x - GameState.scrollX));
     GameState.drawRect.y = static_cast<Sint16>(static_cast<int>(hero.y - GameState.scrollY));
     SDL_Surface* picture = hero.picRight[hero.power * 4];

@@ -66,19 +66,20 @@ void awardFlagBonus(const cLevel& level, const cPlayer& hero) {
   GameState.popups->add(static_cast<int>(hero.x), static_cast<int>(hero.y), points);
 }
 
-// The hero slides down the pole while the flag comes down beside him.
+// The hero slides down the pole while the flag comes down beside him. His slide does not touch
+// what the level's drawing reads, so it comes first.
 void slideDownPole(cLevel& level, cPlayer& hero) {
-  int flagY = level.castle.y - GameState.scrollY + FLAG_SLIDE_START;
-  while (flagY < level.castle.y - GameState.scrollY + FLAG_SLIDE_END) {
+  for (int flagY = level.castle.y - GameState.scrollY + FLAG_SLIDE_START;
+       flagY < level.castle.y - GameState.scrollY + FLAG_SLIDE_END; flagY += FLAG_SLIDE_STEP) {
     hero.followCamera();
+    if (hero.y < level.castle.y + HERO_SLIDE_STOP) hero.y += FLAG_SLIDE_STEP;
+    if (flipBudgetSpent()) continue;
     drawLevel(level);
     GameState.popups->draw();
-    if (hero.y < level.castle.y + HERO_SLIDE_STOP) hero.y += FLAG_SLIDE_STEP;
     blitAt(level.flagPicture, level.castle.x - GameState.scrollX + FLAG_X_OFFSET, flagY);
     const int flagDrawnX = GameState.drawRect.x;
     blitAt(hero.picRight[hero.power * 4 + 2], flagDrawnX - TILE_SIZE, static_cast<int>(hero.y - GameState.scrollY));
     flipScreen();
-    flagY += FLAG_SLIDE_STEP;
   }
 }
 
@@ -93,8 +94,12 @@ void walkIntoCastle(cLevel& level, cPlayer& hero) {
   setKey(hero.keyLeft, false);
   hero.vy = CASTLE_WALK_JUMP;
   for (int frame = 0; frame < CASTLE_WALK_FRAMES; ++frame) {
-    drawLevel(level);
+    const bool shown = !flipBudgetSpent();
+    if (shown) drawLevel(level);
     hero.update();
+    // A pipe taken on the walk loads a level whose castle must not start a completion in this one.
+    level.levelDone = true;
+    if (!shown) continue;
     hero.draw();
     flipScreen();
     waitFrame();
@@ -138,10 +143,9 @@ void cLevel::completeLevel() {
   awardFlagBonus(*this, hero);
   playSound(SND_STAGE_CLEAR, 2);
   slideDownPole(*this, hero);
-  const unsigned loads = GameState.levelLoads;
   walkIntoCastle(*this, hero);
-  // A pipe taken on the walk has already left this level: its castle no longer leads anywhere.
-  if (levelReplacedSince(loads)) return;
+  // A pipe taken on the walk has loaded its level meanwhile; the castle's next level, as the
+  // level holds it now, follows all the same.
   saveGame();
   create(castle.nextPath, castle.nextStart);
 }

@@ -336,21 +336,24 @@ void cPlayer::takeExitPipes() {
     trigger.w = 10;
     trigger.h = 20;
     if (exit.direction == 1 && !downDown()) continue;
-    if (rectsOverlap(trigger, rect)) {
-      enterPipe(i);
-      return;  // the exits read here belonged to the level just left
-    }
+    if (!rectsOverlap(trigger, rect)) continue;
+    enterPipe(i);
+    // The scan goes on with the next index over the table of the level now loaded. The menu of
+    // an ending met on the way may have handed play to the keyboard hero: this one is done.
+    if (GameState.hero != this) return;
   }
 }
 
 void cPlayer::enterPipe(int exitIndex) {
   cLevel& level = *GameState.level;
-  const tExit& exit = level.exits[exitIndex];
+  // A copy: the castle may load another level into the table while the pipe is drawn.
+  const tExit exit = level.exits[exitIndex];
   playSound(SND_PIPE, 2);
   for (int step = 0; step < PIPE_STEPS; ++step) {
+    stepAlongPipe(exit.direction, &x, &y);
+    if (flipBudgetSpent()) continue;
     SDL_FillRect(GameState.screen, nullptr, level.bgColor);
     level.drawBackground();
-    stepAlongPipe(exit.direction, &x, &y);
     blitAt(picRight[power * 4], static_cast<int>(x - GameState.scrollX), static_cast<int>(y - GameState.scrollY));
     level.drawTiles();
     flipScreen();
@@ -446,7 +449,7 @@ void cPlayer::sprayDeathBlood() {
   cBlood& blood = *GameState.bloodDrops;
   const int bx = static_cast<int>(x);
   const int by = static_cast<int>(y);
-  for (int frame = 0; frame < DEATH_BLOOD_FRAMES; ++frame) {
+  for (int frame = 0; frame < DEATH_BLOOD_FRAMES && !flipBudgetSpent(); ++frame) {
     for (int drop = 0; drop < DEATH_DROPS_PER_FRAME; ++drop) blood.sprayOne(bx, by);
     blood.update();
     flipScreen();
@@ -457,7 +460,7 @@ void cPlayer::sprayDeathBlood() {
 void cPlayer::wipeScreen(int step) {
   const int w = GameState.screenW;
   const int h = GameState.screenH;
-  for (int c = 0; c < h / 2; c += step) {
+  for (int c = 0; c < h / 2 && !flipBudgetSpent(); c += step) {
     for (int pass = 0; pass < 2; ++pass) {  // one pass per video buffer
       SDL_LockSurface(GameState.screen);
       for (int col = 0; col < w; ++col) dotColumn(col, c, c + step);

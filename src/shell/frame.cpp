@@ -47,6 +47,12 @@ constexpr Uint32 POLL_MARGIN_MS = 2;
 
 bool keyHeld(int key) { return GameState.keyState && GameState.keyState[key] != 0; }
 
+struct tFlipBudget {
+  bool bounded = false;
+  long left = 0;
+};
+tFlipBudget flipBudget;
+
 void handleEvent(const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN) {
     switch (event.key.keysym.sym) {
@@ -108,7 +114,19 @@ void takeScreenshot() {
   }
 }
 
-void flipScreen() { SDL_Flip(GameState.screen); }
+void flipScreen() {
+  if (!flipBudget.bounded)
+    SDL_Flip(GameState.screen);
+  else if (flipBudget.left > 0)
+    --flipBudget.left;
+}
+
+void setFlipBudget(long flips) {
+  flipBudget.bounded = flips >= 0;
+  flipBudget.left = flips;
+}
+
+bool flipBudgetSpent() { return flipBudget.bounded && flipBudget.left <= 0; }
 
 void handleKeys() {
   GameState.keyState = SDL_GetKeyState(nullptr);

@@ -18,6 +18,12 @@ void runFrame();
 void waitFrame();
 // Shows the finished frame.
 void flipScreen();
+// A run may bound its flips (the fuzzer gives each input as many as its bytes ask for); the game
+// and the tests run unbounded. A bounded run is headless: its flips are counted, never shown. Once
+// the bound is reached, the game's own sequences (death, wipe, transition, pipes, castle) skip
+// their remaining pictures but keep every move they make. A negative count removes the bound.
+void setFlipBudget(long flips);
+bool flipBudgetSpent();
 // The per-frame keyboard handler: menu button, cheat words, pause, lift chord.
 void handleKeys();
 // The typed cheat words, checked against GameState.keyState.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -232,6 +233,35 @@ TEST_F(DataTree, PicturesAreStoredInTheFormatTheirNamesPromise) {
   for (const char* path : bare) {
     EXPECT_EQ(firstBytes(path, 4), "\x89PNG") << path;
   }
+}
+
+// The story's first picture tells of the bridge breaking and the boss falling into the fire:
+// it shows him in the gap under the bridge's height, and fire below.
+TEST_F(DataTree, TheFirstEndingPictureShowsTheBossFallingIntoTheFire) {
+  SDL_Surface* card = loadPicture("data/gfx/story/outro1");
+  ASSERT_NE(card, nullptr);
+  const auto colourAt = [&](int x, int y) {
+    Uint8 r, g, b;
+    SDL_GetRGB(pixelAt(card, x, y), card->format, &r, &g, &b);
+    return std::array<int, 3>{r, g, b};
+  };
+  // The boss's scales: clearly green, between the towers and below the bridge's top at y 300.
+  int green = 0;
+  for (int y = 300; y < 400; ++y)
+    for (int x = 200; x < 440; ++x) {
+      const auto [r, g, b] = colourAt(x, y);
+      green += g > 120 && g > r + 30 && g > b + 30;
+    }
+  EXPECT_GT(green, 2000) << "the boss's green in the gap under the bridge";
+  // The fire: the bottom band between the towers glows red and yellow.
+  int hot = 0, all = 0;
+  for (int y = 420; y < 480; y += 2)
+    for (int x = 100; x < 500; x += 2, ++all) {
+      const auto [r, g, b] = colourAt(x, y);
+      hot += r > 180 && r >= g && g > b;
+    }
+  EXPECT_GT(hot, all * 3 / 4) << "fire below the bridge";
+  SDL_FreeSurface(card);
 }
 
 struct SizeRelation {

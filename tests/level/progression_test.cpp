@@ -97,6 +97,78 @@ TEST_F(Progression, CompletionWalksIntoTheCastleThenLoadsTheNextLevel) {
   EXPECT_EQ(hero().jumpCounter, JUMP_READY);
 }
 
+TEST_F(Progression, APipeTakenOnTheWalkIntoTheCastleStillLeadsToTheCastlesNextLevel) {
+  writeLevel("next", "START 0 500 500 0\nSTART 1 4000 3000 0\n" + tileRow(0, 399, 80, 1));
+  struct Case {
+    const char* what;
+    std::string pipeLevel;
+    const char* saved;  // the level the save leads to, which is the level loaded last
+  };
+  const Case cases[] = {
+      // A room without a castle keeps the castle's next level (its start is that of a teardown, 0).
+      {"a room without a castle", "START 0 6000 3158 0\n" + closedExits() + tileRow(0, 399, 80, 1),
+       "data/levels/next"},
+      // A room with a castle under the hero: the walk goes on, no second completion starts, and the
+      // room's own castle leads on.
+      {"a room with a castle under the hero",
+       "START 0 6000 3000 0\n" + closedExits() + tileRow(0, 399, 80, 1) + "CASTLE 5990 2900 0 data/levels/beyond 0\n",
+       "data/levels/beyond"},
+  };
+  writeLevel("beyond", "START 0 700 3158 0\n" + tileRow(0, 399, 80, 1));
+  for (const Case& c : cases) {
+    writeLevel("room", c.pipeLevel);
+    // A right pipe in the hero's way as he walks from the pole into the castle.
+    loadLevel("castle", flatLevel(1000, 3158,
+                                  "CASTLE 2000 2900 0 data/levels/next 1\nEXIT 0 2250 3150 data/levels/room 0 2\n"));
+    hero().x = 1990;
+    hero().y = 3000;
+    GameState.score = 0;
+    const unsigned loadsBefore = GameState.levelLoads;
+    GameState.level->completeLevel();
+    EXPECT_EQ(GameState.levelLoads - loadsBefore, 2u) << c.what << ": the room, then the next level";
+    EXPECT_STREQ(GameState.level->levelPath, c.saved) << c.what;
+    EXPECT_NE(dir.read("data/save.sav").find(c.saved), std::string::npos) << c.what;
+    EXPECT_EQ(GameState.score, 2800) << c.what << ": one flag bonus";
+    EXPECT_EQ(GameState.keyState[SDLK_RIGHT], 0) << c.what;
+  }
+}
+
+// Keeps the flips of a run bounded for the scope's lifetime.
+struct ScopedFlipBudget {
+  explicit ScopedFlipBudget(long flips) { setFlipBudget(flips); }
+  ~ScopedFlipBudget() { setFlipBudget(-1); }
+};
+
+TEST_F(Progression, ABoundedRunSkipsThePicturesOfCompletionAndDeathButKeepsTheirMoves) {
+  writeLevel("next", "START 0 500 500 0\nSTART 1 4000 3000 0\n" + tileRow(0, 399, 80, 1));
+  writeLevel("restart", "START 0 700 3158 0\n" + tileRow(0, 399, 80, 1));
+  loadLevel("castle", castleLevel());
+  hero().x = 1990;
+  hero().y = 3000;
+  {
+    ScopedFlipBudget budget(3);
+    GameState.level->completeLevel();
+    EXPECT_TRUE(flipBudgetSpent());
+  }
+  EXPECT_NE(dir.read("data/save.sav").find("data/levels/next"), std::string::npos);
+  EXPECT_STREQ(GameState.level->levelPath, "data/levels/next");
+  EXPECT_FLOAT_EQ(hero().x, 4000.0f);
+  EXPECT_EQ(GameState.keyState[SDLK_RIGHT], 0);
+
+  loadLevel("died", flatLevel(1000, 3158, "RESTART data/levels/restart\n"));
+  settle();
+  GameState.blood = true;
+  {
+    ScopedFlipBudget budget(5);
+    hitHero();
+    EXPECT_TRUE(flipBudgetSpent());
+  }
+  EXPECT_TRUE(hero().dead);
+  frames(1);
+  EXPECT_STREQ(GameState.level->levelPath, "data/levels/restart");
+  EXPECT_EQ(GameState.lifes, 2);
+}
+
 TEST_F(Progression, DeathWithThreeLivesRestartsTheLevelWithTwo) {
   writeLevel("restart", "START 0 700 3158 0\n" + tileRow(0, 399, 80, 1));
   loadLevel("died", flatLevel(1000, 3158, "RESTART data/levels/restart\n"));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "contrast.h"
+#include "enemies/graxor.h"
 #include "enemies/mumpel.h"
 #include "enemies/mumpelbig.h"
 #include "enemies/spiny.h"
@@ -192,6 +193,16 @@ TEST_P(ShippedLevels, TheCastleStandsOnGroundAndLeadsOnAlongTheChain) {
     EXPECT_TRUE(solidCellUnder(x, level.castle.y + CASTLE_HEIGHT)) << "no ground under the castle at x " << x;
 }
 
+// A coin drawn over the castle's picture looks lost there, and the hero walking in cannot
+// reach it: every coin stands clear of the castle.
+TEST_P(ShippedLevels, CoinsStandClearOfTheCastle) {
+  if (!level.castle.present) return;
+  for (int column = level.castle.x / TILE_SIZE; column * TILE_SIZE < level.castle.x + CASTLE_WIDTH; ++column)
+    for (int row = level.castle.y / TILE_SIZE; row * TILE_SIZE < level.castle.y + CASTLE_HEIGHT; ++row)
+      if (cellInGrid(column, row))
+        EXPECT_EQ(level.coinMarks[column * LEVEL_ROWS + row], 0) << "a coin at column " << column << " row " << row;
+}
+
 TEST_P(ShippedLevels, IsCompiledAndHasARecordingToItsGoal) {
   EXPECT_TRUE(fs::is_regular_file(GetParam())) << "the build ships no " << GetParam();
   if (GetParam() == DEMO_LEVEL || endsTheGame()) return;
@@ -201,6 +212,21 @@ TEST_P(ShippedLevels, IsCompiledAndHasARecordingToItsGoal) {
   for (const replay::Script& script : shippedRecordings())
     recorded = recorded || (script.level == GetParam() && script.goalIsCastle == toTheCastle);
   EXPECT_TRUE(recorded) << "no recording of " << GetParam() << (toTheCastle ? " to its castle" : " to an exit pipe");
+}
+
+// A boss is fought: a star taken near his bridge would carry the hero through the hammers and
+// past the boss untouched. No star box (bonus code 3) stands within the 40 columns before the
+// bridge, nor over the bridge itself.
+TEST_P(ShippedLevels, NoStarBoxWithinFortyColumnsBeforeTheBoss) {
+  constexpr int STAR_BOX = 3;
+  constexpr int COLUMNS_BEFORE = 40;
+  if (!GameState.graxor) return;
+  const int bridge = GameState.graxor->column;
+  for (int column = std::max(0, bridge - COLUMNS_BEFORE); column < bridge + GRAXOR_BRIDGE_COLUMNS; ++column)
+    for (int row = 0; row < LEVEL_ROWS; ++row)
+      EXPECT_NE(level.bonus[column * LEVEL_ROWS + row], STAR_BOX)
+          << "a star box at column " << column << " row " << row << ", " << bridge - column
+          << " columns before the boss's bridge at column " << bridge;
 }
 
 // The HUD line is drawn over the level's first frame at every start: the picture behind it

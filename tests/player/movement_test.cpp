@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "harness.h"
 #include "level/level.h"
@@ -300,6 +301,46 @@ TEST_F(Movement, DownPipeNeedsDownAndSidePipesTakeTheHeroOnContact) {
   for (int i = 0; i < 200 && std::string(GameState.level->levelPath) == "data/levels/pipes"; ++i) frames(1);
   EXPECT_STREQ(GameState.level->levelPath, "data/levels/beyond");
   EXPECT_FLOAT_EQ(hero().y, 2000.0f);
+}
+
+// Five EXIT lines, all closed but the one at index `open`, given as its line's text after the index.
+std::string exitsWithOne(int open, const std::string& openExit) {
+  std::string text;
+  for (int i = 0; i < START_ENTRIES; ++i)
+    text += "EXIT " + std::to_string(i) + (i == open ? " " + openExit : std::string(" 0 0 - 0 0")) + "\n";
+  return text;
+}
+
+TEST_F(Movement, AfterAPipeTheScanGoesOnWithTheNextIndexOverTheNewLevelsExits) {
+  // a's open exit lies under the hero and leads to start 1 of b, where he comes out of a pipe on
+  // the spot of b's open exit, which leads to c.
+  struct Case {
+    int aIndex, bIndex;
+    const char* afterOneFrame;
+  };
+  const Case cases[] = {
+      {0, 3, "data/levels/c"},  // a later index of b's table: taken in the same scan
+      {2, 4, "data/levels/c"},
+      {2, 2, "data/levels/b"},  // the same index or an earlier one: the scan has passed it
+      {2, 1, "data/levels/b"},
+  };
+  writeLevel("c", "START 0 3000 3158 0\n" + closedExits() + tileRow(0, 399, 80, 1));
+  for (const Case& c : cases) {
+    writeLevel("b", "START 0 500 3158 0\nSTART 1 2000 3158 2\n" +
+                        exitsWithOne(c.bIndex, "2000 3150 data/levels/c 0 2") + tileRow(0, 399, 80, 1));
+    loadLevel("a", "START 0 1000 3158 0\n" + exitsWithOne(c.aIndex, "1000 3150 data/levels/b 1 2") +
+                       tileRow(0, 399, 80, 1));
+    hero().rect.w = HERO_WIDTH;  // the size of his last drawing
+    hero().rect.h = HERO_HEIGHT_SMALL;
+    frames(1);
+    EXPECT_STREQ(GameState.level->levelPath, c.afterOneFrame) << c.aIndex << " then " << c.bIndex;
+    if (std::string(c.afterOneFrame) == "data/levels/b") {
+      EXPECT_FLOAT_EQ(hero().x, 2000.0f) << "he came out of b's pipe " << c.bIndex;
+      frames(1);  // the next frame's scan finds b's exit
+    }
+    EXPECT_STREQ(GameState.level->levelPath, "data/levels/c") << c.aIndex << " then " << c.bIndex;
+    EXPECT_FLOAT_EQ(hero().x, 3000.0f) << c.aIndex << " then " << c.bIndex;
+  }
 }
 
 TEST_F(Movement, FallingOutOfTheLevelKillsEvenAStarredImmortalHero) {

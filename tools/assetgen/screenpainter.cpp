@@ -35,6 +35,27 @@ void roundedPlate(cCanvas& c, Rgb face, Rgb edge, cRandom& r, bool grain) {
   (void)r;
 }
 
+// The picture as a "picture" layer asks for it: the words from `first` on may turn it by
+// quarters clockwise ("turn Q") and mirror it ("mirror"), a tumbling or falling figure.
+cCanvas turned(cSourceFile& file, const cCanvas& picture, const std::vector<std::string>& t, size_t first) {
+  cCanvas result = picture;
+  for (size_t i = first; i < t.size(); ++i) {
+    if (t[i] == "mirror") result = result.mirrored();
+    else if (t[i] == "turn" && i + 1 < t.size()) result = result.rotatedQuarter(static_cast<int>(numberToken(file, t, ++i)));
+    else file.complain("unknown picture option: " + t[i]);
+  }
+  return result;
+}
+
+// Light rising from below: the colour blended over the rectangle, from nothing at its top to
+// `strength` at its bottom.
+void glow(cCanvas& c, int x, int y, int w, int h, Rgb colour, float strength) {
+  for (int yy = 0; yy < h; ++yy) {
+    const float a = strength * static_cast<float>(yy + 1) / static_cast<float>(h);
+    for (int xx = x; xx < x + w; ++xx) c.blend(xx, y + yy, colour, a);
+  }
+}
+
 }  // namespace
 
 cScreenPainter::~cScreenPainter() {
@@ -176,9 +197,20 @@ void cScreenPainter::screen(cSourceFile& file, const std::vector<std::string>& h
                static_cast<int>(numberToken(file, t, 4)), colourAt(file, t, 5), t[1] == "center");
     } else if (kind == "picture" && t.size() >= 5) {
       const cCanvas* p = findPicture(t[1]);
-      if (p) c.drawScaled(*p, static_cast<int>(numberToken(file, t, 2)), static_cast<int>(numberToken(file, t, 3)),
-                          static_cast<int>(numberToken(file, t, 4)));
+      if (p) c.drawScaled(turned(file, *p, t, 5), static_cast<int>(numberToken(file, t, 2)),
+                          static_cast<int>(numberToken(file, t, 3)), static_cast<int>(numberToken(file, t, 4)));
       else file.complain("no such picture yet: " + t[1]);
+    } else if (kind == "row" && t.size() >= 6) {
+      const cCanvas* p = findPicture(t[1]);
+      const int scale = static_cast<int>(numberToken(file, t, 5));
+      if (!p) file.complain("no such picture yet: " + t[1]);
+      else
+        for (int i = 0, x = static_cast<int>(numberToken(file, t, 2)); i < numberToken(file, t, 4); ++i, x += p->width() * scale)
+          c.drawScaled(*p, x, static_cast<int>(numberToken(file, t, 3)), scale);
+    } else if (kind == "glow" && t.size() >= 9) {
+      glow(c, static_cast<int>(numberToken(file, t, 1)), static_cast<int>(numberToken(file, t, 2)),
+           static_cast<int>(numberToken(file, t, 3)), static_cast<int>(numberToken(file, t, 4)), colourAt(file, t, 5),
+           static_cast<float>(numberToken(file, t, 8)));
     } else {
       file.complain("unknown or short screen layer: " + kind);
     }

@@ -8,7 +8,12 @@
 //     fill r g b
 //     panel X Y W H r g b                 a half-transparent panel with a light border
 //     text ALIGN X Y SIZE r g b "text"    ALIGN left or center; a dark shadow under the text
-//     picture PATH X Y SCALE              a picture written earlier, enlarged SCALE times
+//     picture PATH X Y SCALE [turn Q] [mirror]
+//                                         a picture written earlier, enlarged SCALE times,
+//                                         turned Q quarters clockwise and mirrored if asked
+//     row PATH X Y COUNT SCALE            COUNT copies of a picture side by side from (X, Y)
+//     glow X Y W H r g b STRENGTH         the colour rising over the rectangle, from nothing at
+//                                         its top to STRENGTH (0 to 1) at its bottom
 #pragma once
 
 #include <map>
