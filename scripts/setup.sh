@@ -10,6 +10,7 @@ PACKAGES=(
   libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool imagemagick sox time
+  desktop-file-utils appstream dpkg-dev fakeroot lintian
 )
 
 missing=()

@@ -44,10 +44,8 @@ play_to_menu() {
   grep -q '^\.\.\.Level successful created$' "$work/console.txt"
 }
 
-# listing FOLDER [FIND TESTS...]: every path under the folder, files with their checksum, so that
-# any change in it shows as a difference. The tests (e.g. a -prune) narrow the search.
+# listing FOLDER: every path under the folder, files with their checksum, so that any change in it
+# shows as a difference.
 listing() {
-  local folder=$1
-  shift
-  (cd "$folder" && find . "$@" -print0 | sort -z | xargs -0 -I{} sh -c 'if [ -f "{}" ]; then md5sum "{}"; else echo "{}"; fi')
+  (cd "$1" && find . ! -type f | sort && find . -type f -exec md5sum {} + | sort -k 2)
 }

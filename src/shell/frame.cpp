@@ -147,6 +147,7 @@ void runFrame() {
   for (cFireball* fireball : GameState.fireballs) fireball->update();
   GameState.particles->draw();
   GameState.popups->draw();
+  if (GameState.beforeHud) GameState.beforeHud();
   drawHud();
   if (GameState.showFPS && GameState.fpsText[0]) drawText(GameState.screen, 0, 0, GameState.fpsText, FPS_COLOR);
   drawHelpPicture();

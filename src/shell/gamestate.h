@@ -86,6 +86,8 @@ struct tGameState {
   uint64_t fpsFrequency = 1;
   char fpsText[FPS_TEXT_SIZE] = {};
   Uint32 lastWaitEnd = 0;
+  // Tools look at the finished picture of a frame here, before the HUD line covers it.
+  void (*beforeHud)() = nullptr;
 
   // Game values.
   int score = 0;

@@ -17,7 +17,7 @@
 #include "frontend/menu.h"
 #include "harness.h"
 #include "levelcompiler.h"
-#include "levels/contrast.h"
+#include "contrast.h"
 #include "shell/assets.h"
 #include "shell/gamestate.h"
 #include "shell/text.h"

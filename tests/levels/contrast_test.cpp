@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "harness.h"
 #include "shell/gamestate.h"
 
@@ -72,6 +74,50 @@ TEST(Contrast, OnlyTheHudAreaCounts) {
     } else {
       EXPECT_GE(lowest.ratio, READABLE_CONTRAST) << c.x << ", " << c.y;
     }
+  }
+}
+
+// The fast measure of the line in play agrees with the WCAG figure for every grey, and with
+// a few colours of the levels' stone, brick and sky.
+TEST(Contrast, DimPixelsAreThoseUnderThreeToOne) {
+  std::vector<Colour> colours;
+  for (int v = 0; v < 256; ++v) colours.push_back({double(v), double(v), double(v)});
+  for (Colour c : std::vector<Colour>{{150, 142, 150}, {93, 88, 93}, {40, 29, 19}, {110, 100, 130}, {96, 160, 240},
+                                      {250, 252, 255}, {118, 46, 38}, {0, 222, 222}})
+    colours.push_back(c);
+  int dimGreys = 0;
+  for (const Colour& c : colours) {
+    const bool dim = contrastRatio(hudInkOver(c), c) < 3.0;
+    EXPECT_EQ(dimBehindHud(Uint8(c.r), Uint8(c.g), Uint8(c.b)), dim) << c.r << "," << c.g << "," << c.b;
+    if (c.r == c.g && c.g == c.b && dim) ++dimGreys;
+  }
+  // Black reads, white does not: the border lies between.
+  EXPECT_GT(dimGreys, 0);
+  EXPECT_LT(dimGreys, 256);
+}
+
+struct ShareCase {
+  SDL_Rect bright;  // a white rectangle on a black screen
+  double share;     // of the 360 x 20 pixels of the line's area
+};
+
+TEST(Contrast, TheDimShareCountsOnlyTheLinesArea) {
+  const ShareCase cases[] = {
+      {{0, 0, 0, 0}, 0.0},
+      {{40, 20, 72, 10}, 0.1},        // a tenth, all inside
+      {{40, 20, 360, 20}, 1.0},       // all of it
+      {{0, 0, 80, 30}, 400 / 7200.0}, // 40 x 10 of it inside
+      {{380, 35, 100, 100}, 100 / 7200.0},
+      {{400, 20, 100, 20}, 0.0},      // right of it
+      {{40, 40, 360, 40}, 0.0},       // below it
+  };
+  for (const ShareCase& c : cases) {
+    fillScreen(0, 0, 0);
+    SDL_Rect bright = c.bright;
+    SDL_FillRect(GameState.screen, &bright, SDL_MapRGB(GameState.screen->format, 255, 255, 255));
+    const HudBand band = measureHudBand(GameState.screen);
+    EXPECT_NEAR(band.dimShare, c.share, 1e-9) << c.bright.x << ", " << c.bright.y;
+    EXPECT_EQ(band.lowest.ratio < LEGIBLE_CONTRAST, c.share > 0) << c.bright.x << ", " << c.bright.y;
   }
 }
 

@@ -197,6 +197,30 @@ TEST(Frame, HudLineIsDrawnEveryFrame) {
   EXPECT_EQ(r + g + b, 0);
 }
 
+// Tools measure what lies behind the HUD line: their look comes once a frame, before the line.
+TEST(Frame, TheLookBeforeTheHudComesOnceAFrameWithoutTheLine) {
+  static int looks;
+  static bool hudSeen;
+  looks = 0;
+  hudSeen = false;
+  GameState.level->bgColor = 0;
+  releaseAllKeys();
+  GameState.hero->dead = false;
+  GameState.beforeHud = [] {
+    ++looks;
+    for (int x = 50; x < 50 + 41 * 8; ++x)
+      for (int y = 25; y < 33; ++y) {
+        Uint8 r, g, b;
+        screenPixel(x, y, &r, &g, &b);
+        hudSeen = hudSeen || (g > 100 && b > 100 && r == 0);
+      }
+  };
+  for (int frame = 0; frame < 3; ++frame) runFrame();
+  GameState.beforeHud = nullptr;
+  EXPECT_EQ(looks, 3);
+  EXPECT_FALSE(hudSeen);
+}
+
 TEST(Frame, HelpPictureShowsOnlyWhileHOrF1IsHeld) {
   SDL_Surface* help = SDL_CreateRGBSurface(SDL_SWSURFACE, 250, 44, 32, 0xFF0000, 0xFF00, 0xFF, 0);
   SDL_FillRect(help, nullptr, SDL_MapRGB(help->format, 200, 10, 10));

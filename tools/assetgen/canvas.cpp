@@ -137,6 +137,17 @@ bool cCanvas::writePng(const std::string& path) const {
   return stbi_write_png(path.c_str(), w, h, 3, pixels.data(), w * 3) != 0;
 }
 
+bool cCanvas::writePngWithAlpha(const std::string& path) const {
+  std::vector<uint8_t> rgba;
+  rgba.reserve(pixels.size() * 4);
+  for (const Rgb& c : pixels) {
+    const bool clear = c == MAGENTA;
+    rgba.insert(rgba.end(), {clear ? uint8_t{0} : c.r, clear ? uint8_t{0} : c.g, clear ? uint8_t{0} : c.b,
+                             clear ? uint8_t{0} : uint8_t{255}});
+  }
+  return stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
+}
+
 bool cCanvas::writeJpeg(const std::string& path, int quality) const {
   return stbi_write_jpg(path.c_str(), w, h, 3, pixels.data(), quality) != 0;
 }

@@ -44,6 +44,9 @@ class cCanvas {
   void outline(Rgb c);
 
   bool writePng(const std::string& path) const;
+  // PNG with an alpha channel: the transparent colour becomes fully transparent, for pictures
+  // shown outside the game (the desktop's icons).
+  bool writePngWithAlpha(const std::string& path) const;
   bool writeJpeg(const std::string& path, int quality) const;
 
  private:

@@ -22,7 +22,9 @@ std::string cDataTree::prepare(const std::string& relative) const {
 
 bool cDataTree::writePicture(const std::string& relative, const cCanvas& picture) {
   std::string full = prepare(relative);
-  bool ok = endsWith(relative, ".jpg") ? picture.writeJpeg(full, 92) : picture.writePng(full);
+  bool ok = endsWith(relative, ".jpg")                 ? picture.writeJpeg(full, 92)
+            : transparency == tTransparency::Alpha ? picture.writePngWithAlpha(full)
+                                                   : picture.writePng(full);
   if (!ok) {
     std::fprintf(stderr, "assetgen: cannot write %s\n", full.c_str());
     ++failed;

@@ -10,7 +10,10 @@
 
 class cDataTree {
  public:
-  explicit cDataTree(std::string dataDir) : root(std::move(dataDir)) {}
+  // Pictures keep the game's transparent colour, or turn it into alpha (for the desktop's icons).
+  enum class tTransparency { ColourKey, Alpha };
+  explicit cDataTree(std::string dataDir, tTransparency kind = tTransparency::ColourKey)
+      : root(std::move(dataDir)), transparency(kind) {}
 
   // Writes a picture at a path relative to data/: JPEG for ".jpg", PNG content for anything
   // else (also files without an extension). Returns false when it cannot be written.
@@ -24,6 +27,7 @@ class cDataTree {
 
  private:
   std::string root;
+  tTransparency transparency;
   std::vector<std::pair<std::string, cCanvas>> written;
   int failed = 0;
 };

@@ -1,6 +1,8 @@
 // assetgen: renders every picture, sound effect and tune of the game from the text sources.
 // Usage: assetgen ASSETS_DIR DATA_DIR FONT CONTACT_SHEET
-// The sources are read in the order of ASSETS_DIR/index.txt.
+//        assetgen icons SOURCE ICON_DIR
+// The sources are read in the order of ASSETS_DIR/index.txt. The second form paints the desktop's
+// icons from one sprite source into ICON_DIR, with real transparency.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -46,11 +48,21 @@ int buildAll(const std::string& assets, cDataTree& tree, cScreenPainter& screens
   return errors + index.errors();
 }
 
+int buildIcons(const std::string& source, const std::string& iconDir) {
+  cDataTree tree(iconDir, cDataTree::tTransparency::Alpha);
+  cSpriteBook icons(tree);
+  const int errors = icons.build(source) + tree.failures();
+  std::printf("assetgen: %zu icons written, %d errors\n", tree.pictures().size(), errors);
+  return errors == 0 && !tree.pictures().empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "icons") return buildIcons(argv[2], argv[3]);
   if (argc != 5) {
-    std::fprintf(stderr, "usage: assetgen ASSETS_DIR DATA_DIR FONT CONTACT_SHEET\n");
+    std::fprintf(stderr, "usage: assetgen ASSETS_DIR DATA_DIR FONT CONTACT_SHEET\n"
+                         "       assetgen icons SOURCE ICON_DIR\n");
     return 2;
   }
   setenv("SDL_VIDEODRIVER", "dummy", 1);

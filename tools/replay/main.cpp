@@ -4,6 +4,10 @@
 //       replays each script, each in a fresh copy of the game, so that it plays as it would alone;
 //       prints whether the goal was reached, the frames and the score;
 //       status 1 when one does not reach its goal. --shots saves a BMP every N frames (default 100).
+//       --hud also measures the picture behind the HUD line every tenth frame: status 1 when
+//       more than a tenth of it falls under 3:1 against the line's colour, or a walker stands
+//       behind it. Each such frame is listed with the cells that hold its dim pixels; with
+//       --shots it is saved without the line as NAME-hud-FRAME.bmp.
 //   replay GAMEDIR watch SCRIPT... [--shots DIR] [--every N]
 //       the same, in a window (under X) at the game's real pace, to look at a run as a player.
 //   replay GAMEDIR record LEVEL SCRIPT [--goal-exit PATH]
@@ -42,6 +46,7 @@
 #include "frontend/menu.h"
 #include "level/level.h"
 #include "player/player.h"
+#include "hudwatch.h"
 #include "levelmap.h"
 #include "replayscript.h"
 #include "search.h"
@@ -73,6 +78,7 @@ struct Options {
   std::string fromScript;  // search: go on from this script's keys
   int cut = 0;             // search: only its first frames
   bool inWindow = false;   // the game shows in a window instead of running headless
+  bool hud = false;        // play: the HUD line is checked over the run
   int scale = DEFAULT_MAP_SCALE;
 };
 
@@ -96,6 +102,8 @@ bool readOptions(int argc, char** argv, int first, Options& options) {
       options.start = std::clamp(std::atoi(argv[++i]), 0, 4);
     else if (word == "--seed" && hasValue)
       options.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    else if (word == "--hud")
+      options.hud = true;
     else if (word.rfind("--", 0) == 0)
       return false;
     else
@@ -142,12 +150,16 @@ bool playScript(const Options& options, const std::string& path) {
   }
   std::string name = fs::path(path).stem().string();
   replay::cRun run(script);
+  if (options.hud) replay::watchHud(options.shotsDir, name);
   for (int frame = 0; frame < script.frameCount() && !run.outcome().over; ++frame) {
     run.step(script.keysAt(frame));
     saveShot(options, name, frame + 1);
   }
   say(path + ": " + describe(script, run.outcome()));
-  return run.outcome().reached;
+  if (!options.hud) return run.outcome().reached;
+  const replay::tHudReport hud = replay::stopWatchingHud();
+  say(path + ": " + replay::describeHud(hud));
+  return run.outcome().reached && hud.passed();
 }
 
 // Plays a script in a forked copy of the game as it stands after start-up: the virtual clock,
@@ -437,7 +449,7 @@ int drawMap(const Options& options) {
 }
 
 int usage() {
-  std::cerr << "usage: replay GAMEDIR play SCRIPT... [--shots DIR] [--every N]\n"
+  std::cerr << "usage: replay GAMEDIR play SCRIPT... [--shots DIR] [--every N] [--hud]\n"
                "       replay GAMEDIR watch SCRIPT... [--shots DIR] [--every N]\n"
                "       replay GAMEDIR record LEVEL SCRIPT [--goal-exit PATH]\n"
                "       replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut N]]\n"

@@ -24,9 +24,28 @@ struct HudContrast {
 // The lowest contrast of the HUD ink over the screen's pixels in the HUD line's area.
 HudContrast lowestHudContrast(SDL_Surface* screen);
 
+// The pixel at (x, y) of a locked 32-bit surface.
+inline Uint32 pixelWord(SDL_Surface* s, int x, int y) {
+  return *reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4);
+}
+
+// The HUD line in play: the lowest contrast over its area and the share of the area's pixels
+// that fall under LEGIBLE_CONTRAST.
+struct HudBand {
+  HudContrast lowest;
+  double dimShare;  // 0 to 1
+};
+HudBand measureHudBand(SDL_Surface* screen);
+// True when the HUD ink over this pixel falls under LEGIBLE_CONTRAST.
+bool dimBehindHud(Uint8 r, Uint8 g, Uint8 b);
+
 // The HUD line's area: x 40 to 400, y 20 to 40.
 constexpr int HUD_AREA_LEFT = 40;
 constexpr int HUD_AREA_RIGHT = 400;
 constexpr int HUD_AREA_TOP = 20;
 constexpr int HUD_AREA_BOTTOM = 40;
 constexpr double READABLE_CONTRAST = 4.5;
+// In play a few pixels under it (a coin, the hero's cap) leave the line legible; a bright band does
+// not: at most a tenth of the area may fall under 3 : 1.
+constexpr double LEGIBLE_CONTRAST = 3.0;
+constexpr double DIM_SHARE_LIMIT = 0.1;
