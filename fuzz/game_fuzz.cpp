@@ -198,7 +198,7 @@ void holdFrameKeys(uint8_t byte) {
 
 void resetGame(uint8_t header) {
   GameState.soundMode = 0;
-  GameState.pixelation = (header & 1) != 0;
+  GameState.pixelation = false;  // set after the first load, which would dissolve the last input's screen
   GameState.blood = (header & 2) != 0;
   GameState.gameStarted = true;
   GameState.gameInProgress = true;
@@ -241,6 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::srand(levelByte(6) | levelByte(7) << 8);
   resetGame(levelByte(8));
   GameState.level->create("data/levels/f", levelByte(9) % 5);
+  GameState.pixelation = (levelByte(8) & 1) != 0;
   if (levelByte(10) % 3 != 0) GameState.hero->setPower(levelByte(10) % 3);
   for (int frame = 0; frame < MAX_FRAMES && !flipBudgetSpent(); ++frame) {
     uint8_t byte = 0;

@@ -22,7 +22,7 @@ run() {
 run fuzz_savegame "$seconds" 4096 10
 run fuzz_levellist "$seconds" 4096 10
 run fuzz_level "$seconds" 4096 10
-# A frame byte buys one flip, about half a millisecond under the sanitizers: inputs of at most two
-# seconds of play keep the minute on new inputs. A level's objects live until the next input's
-# level replaces them, so the leak search would run nearly every input twice: it is off.
-run fuzz_game "$game_seconds" 192 20 -detect_leaks=0
+# A frame byte buys one flip, about half a millisecond under the sanitizers: inputs of at most 96
+# frames (64 bytes build the levels) keep the minute on new inputs. A level's objects live until the
+# next input's level replaces them, so the leak search would run nearly every input twice: it is off.
+run fuzz_game "$game_seconds" 160 20 -detect_leaks=0

@@ -2,6 +2,7 @@
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -140,23 +141,27 @@ void writeLastStarted(const char* path) {
 
 bool selectionValid() { return GameState.levelListSelection >= 0 && GameState.levelListSelection < GameState.levelCount; }
 
-void startSelectedLevel() {
+// An entry that names no level file the game would load from a save is refused the same way.
+FrameEnd startSelectedLevel() {
   // An empty list has nothing to start.
-  if (!selectionValid()) return;
+  if (!selectionValid()) return FrameEnd::ends;
   const int entry = GameState.levelListSelection;
+  if (!levelFileToContinue(GameState.levelPaths[entry])) {
+    std::printf("%s: no level to start, the entry is refused\n", GameState.levelPaths[entry]);
+    playSound(SND_CRACK, 1);
+    return FrameEnd::goesOn;
+  }
   GameState.levelListShown = false;
   GameState.level->create(GameState.levelPaths[entry], 0);
   useGameKeys();
   beginGame();
   resetGameValues();
   writeLastStarted(GameState.levelPaths[entry]);
+  return FrameEnd::ends;
 }
 
 FrameEnd chooseItemUnderArrow() {
-  if (GameState.levelListShown) {
-    startSelectedLevel();
-    return FrameEnd::ends;
-  }
+  if (GameState.levelListShown) return startSelectedLevel();
   for (int item = 0; item < MENU_ITEMS; ++item) {
     // The arrow's rectangle as its last draw left it.
     if (rectsOverlap(GameState.drawRect, GameState.menuItemRects[item])) {
@@ -242,13 +247,31 @@ void drawPicture(SDL_Surface* picture, int x, int y) {
   SDL_BlitSurface(picture, nullptr, GameState.screen, &at);
 }
 
+// The first row shown follows the selection, so that it stays on the panel.
+int firstRowShown() {
+  int& top = GameState.levelListTop;
+  const int selection = GameState.levelListSelection;
+  if (selection < top) top = selection;
+  if (selection >= top + LIST_ROWS_SHOWN) top = selection - LIST_ROWS_SHOWN + 1;
+  top = std::clamp(top, 0, std::max(0, GameState.levelCount - LIST_ROWS_SHOWN));
+  return top;
+}
+
 void drawLevelList() {
   drawPicture(GameState.levelListBackPicture, LIST_BACK_X, LIST_BACK_Y);
-  SDL_Rect bar = {static_cast<Sint16>(LIST_BAR_X), static_cast<Sint16>(LIST_BAR_Y + LIST_ROW * GameState.levelListSelection),
-                  static_cast<Uint16>(LIST_BAR_W), static_cast<Uint16>(LIST_BAR_H)};
-  SDL_FillRect(GameState.screen, &bar, SDL_MapRGB(GameState.screen->format, 128, 128, 0));
-  for (int i = 0; i < GameState.levelCount; ++i)
-    drawText(GameState.screen, LIST_TITLE_X, LIST_TITLE_Y + LIST_ROW * i, GameState.levelTitles[i], LIST_TITLE_COLOR);
+  const int top = firstRowShown();
+  const int selectedRow = GameState.levelListSelection - top;
+  if (selectionValid()) {
+    SDL_Rect bar = {static_cast<Sint16>(LIST_BAR_X), static_cast<Sint16>(LIST_BAR_Y + LIST_ROW * selectedRow),
+                    static_cast<Uint16>(LIST_BAR_W), static_cast<Uint16>(LIST_BAR_H)};
+    SDL_FillRect(GameState.screen, &bar, SDL_MapRGB(GameState.screen->format, 128, 128, 0));
+  }
+  const int rows = std::min(GameState.levelCount - top, LIST_ROWS_SHOWN);
+  for (int row = 0; row < rows; ++row) {
+    char title[LIST_TITLE_CHARS + 1];
+    std::snprintf(title, sizeof title, "%s", GameState.levelTitles[top + row]);
+    drawText(GameState.screen, LIST_TITLE_X, LIST_TITLE_Y + LIST_ROW * row, title, LIST_TITLE_COLOR);
+  }
 }
 
 void drawItems() {

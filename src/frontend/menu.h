@@ -40,6 +40,12 @@ constexpr int LIST_TITLE_X = 170;
 constexpr int LIST_TITLE_Y = 100;
 constexpr int LIST_ROW = 12;
 constexpr Uint32 LIST_TITLE_COLOR = 0x00081FD0;
+// The back picture's light field ends at x 556 and y 446 on screen: rows that fit above its
+// bottom, and title characters that fit left of its right edge, a few pixels inside.
+constexpr int LIST_PANEL_RIGHT = LIST_BACK_X + 426;
+constexpr int LIST_PANEL_BOTTOM = LIST_BACK_Y + 406;
+constexpr int LIST_ROWS_SHOWN = (LIST_PANEL_BOTTOM - LIST_BAR_Y - LIST_BAR_H) / LIST_ROW + 1;
+constexpr int LIST_TITLE_CHARS = (LIST_PANEL_RIGHT - 4 - LIST_TITLE_X) / 8;
 
 // Loads the menu pictures, creates the demo hero and reads the level list (start-up).
 void initMenu();

@@ -9,6 +9,7 @@
 #include "shell/frame.h"
 #include "shell/gamestate.h"
 #include "shell/startup.h"
+#include "shell/text.h"
 
 const char* const PAUSE_LINES[MESSAGE_LINES] = {"Game Paused", " ", " ", "The journey goes on", " ", " ", " "};
 
@@ -24,6 +25,7 @@ constexpr Uint8 BOX_OPACITY = 50;
 constexpr int TEXT_X = 150;
 constexpr int TEXT_Y[MESSAGE_LINES] = {160, 200, 220, 240, 260, 280, 300};
 constexpr int TEXT_SIZE = 670;  // a level line's length
+constexpr Uint32 SMALL_TEXT_BLACK = 0x000000FF;
 
 // Layers shrinking towards the middle, so the colour is strongest there.
 void dimBox() {
@@ -48,7 +50,12 @@ void drawLine(const char* text, int y) {
   std::snprintf(shown, sizeof shown, "%s", text ? text : "");
   for (char* c = shown; *c; ++c)
     if (*c == '_') *c = ' ';
-  if (!GameState.font || !shown[0]) return;
+  if (!shown[0]) return;
+  if (!GameState.font) {
+    // Without the font the box still reads, in the small built-in letters.
+    drawText(GameState.screen, TEXT_X, y, shown, SMALL_TEXT_BLACK);
+    return;
+  }
   const SDL_Color black = {0, 0, 0, 0};
   SDL_Surface* rendered = TTF_RenderText_Blended(GameState.font, shown, black);
   if (!rendered) return;

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "frontend/filewrite.h"
 #include "level/level.h"
@@ -170,15 +169,17 @@ std::size_t formatSaveText(char* out, std::size_t capacity) {
 }
 
 void saveGame() {
-  // A castle that leads to no level file would replace a good save with one that cannot be continued.
-  const char* next = GameState.level->castle.nextPath;
-  std::error_code unreadable;
-  if (!std::filesystem::is_regular_file(next, unreadable)) {
-    std::printf("%s: no level file to continue with, the save is kept as it was\n", next);
-    return;
-  }
   char text[SAVE_TEXT_SIZE];
   const std::size_t length = formatSaveText(text, sizeof text);
+  // Read back as Continue reads the file: a castle that leads to no level Continue would load
+  // (missing, no regular file, outside the levels folder) must not replace a good save.
+  std::FILE* readBack = fmemopen(text, length, "r");
+  const bool continues = readBack && namesALevelToContinue(readBack);
+  if (readBack) std::fclose(readBack);
+  if (!continues) {
+    std::printf("%s: no level to continue with, the save is kept as it was\n", GameState.level->castle.nextPath);
+    return;
+  }
   // The saved picture tells the player the game is saved: only when it is.
   const std::string saveFile = playerFileToWrite(SAVE_FILE);
   if (!writeFileReplacing(saveFile.c_str(), text, length)) {
@@ -206,6 +207,15 @@ bool saveLevelPathAllowed(const char* path) {
 bool saveCanBeContinued() {
   std::FILE* file = openRegularFile(playerFileToRead(SAVE_FILE).c_str());
   if (!file) return false;
+  const bool levelFound = namesALevelToContinue(file);
+  std::fclose(file);
+  if (!levelFound) std::printf("%s names no level to continue with\n", playerFileToRead(SAVE_FILE).c_str());
+  return levelFound;
+}
+
+bool levelFileToContinue(const char* path) { return saveLevelPathAllowed(path) && regularFileOrReport(path); }
+
+bool namesALevelToContinue(std::FILE* file) {
   char text[SAVE_LINE_LIMIT + 1];
   bool levelFound = false;
   while (!levelFound && readSaveLine(file, text)) {
@@ -214,16 +224,17 @@ bool saveCanBeContinued() {
     const tSaveLine line = copyTokens();
     GameState.level->releaseTokens();
     if (std::strcmp(line.keyword, "LEVEL") != 0) continue;
-    levelFound = line.pathFits && saveLevelPathAllowed(line.path) && regularFileOrReport(line.path);
+    levelFound = line.pathFits && levelFileToContinue(line.path);
   }
-  std::fclose(file);
-  if (!levelFound) std::printf("%s names no level to continue with\n", playerFileToRead(SAVE_FILE).c_str());
   return levelFound;
 }
 
 void loadGame() {
   std::FILE* file = openRegularFile(playerFileToRead(SAVE_FILE).c_str());
   if (!file) return;
+  // A save without its SCORE or COINS line starts them afresh, as a new game does.
+  GameState.score = 0;
+  GameState.coins = 0;
   char text[SAVE_LINE_LIMIT + 1];
   while (readSaveLine(file, text)) {
     if (text[0] == '#' || std::strlen(text) <= 2) continue;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 constexpr const char* SAVE_FILE = "data/save.sav";
 constexpr int SAVE_LINE_LIMIT = 299;  // a longer line ends the reading
@@ -20,10 +21,11 @@ constexpr unsigned FORM_CHECK_ADDEND = 1237;
 constexpr double MARKED_LIVES_FACTOR = 13.7;
 
 // Writes the file from the current state, then shows the saved picture for 2 seconds.
-// A file that cannot be written, or a castle that leads to no level file, leaves the old save
-// whole, shows no saved picture and says so on the console; the game goes on.
+// A file that cannot be written, or a castle that leads to no level that Continue would load,
+// leaves the old save whole, shows no saved picture and says so on the console; the game goes on.
 void saveGame();
 // Reads the file, loads the level named in it and sets the state; nothing when there is no file.
+// Score and coins start at 0 and take the values of their lines.
 // A failed check sets GameState.cheater; the values read are used all the same.
 void loadGame();
 // Whether there is a save file to continue from.
@@ -35,6 +37,11 @@ bool saveLevelPathAllowed(const char* path);
 // of a level file that exists. Otherwise (no save, an empty or binary one, one without its level)
 // a console line says so.
 bool saveCanBeContinued();
+// The same check on save text: true when its first LEVEL line with a path names a level file to continue with.
+bool namesALevelToContinue(std::FILE* file);
+// True when a level path is one the game loads from a save or the level list: an allowed path of a
+// regular file (a console line when it names something else).
+bool levelFileToContinue(const char* path);
 
 // The save file's text for the current state; returns its length.
 std::size_t formatSaveText(char* out, std::size_t capacity);

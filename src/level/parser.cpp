@@ -66,6 +66,23 @@ bool copyPath(cLevel& level, char* field, const char* path) {
   return true;
 }
 
+// Positions are refused outside the level: drawn through 16-bit screen rectangles, a far one
+// would wrap round to a spot inside it.
+bool pixelInLevel(cLevel& level, int x, int y) {
+  if (x >= 0 && x < LEVEL_WIDTH && y >= 0 && y < LEVEL_HEIGHT) return true;
+  level.reportSkippedLine("position outside the level");
+  return false;
+}
+
+bool cellInLevel(cLevel& level, int column, int row) {
+  if (cellInGrid(column, row)) return true;
+  level.reportSkippedLine("position outside the level");
+  return false;
+}
+
+// The cell of tokens 1 and 2, as the object keywords give it.
+bool objectCellInLevel(cLevel& level) { return cellInLevel(level, level.tokenNumber(1), level.tokenNumber(2)); }
+
 bool startIndexValid(cLevel& level, int index) {
   if (index >= 0 && index < START_ENTRIES) return true;
   level.reportSkippedLine("start index outside 0 to 4");
@@ -92,27 +109,32 @@ Uint32 readPixel(SDL_Surface* picture, int x, int y) {
 // append follow the check. Arguments are read with tokenPixel and tokenNumber.
 
 void parseMumpel(cLevel& level) {
+  if (!objectCellInLevel(level)) return;
   if (!listHasRoom(level, GameState.mumpels, KIND_MUMPEL, "MUMPEL")) return;
   GameState.mumpels.add(new cMumpel(level.tokenPixel(1), level.tokenPixel(2)));
 }
 
 void parseTurtle(cLevel& level) {
+  if (!objectCellInLevel(level)) return;
   if (!listHasRoom(level, GameState.turtles, KIND_TURTLE, "TURTLE")) return;
   GameState.turtles.add(new cTurtle(level.tokenPixel(1), level.tokenPixel(2)));
 }
 
 void parseTurtleFly(cLevel& level) {
+  if (!objectCellInLevel(level)) return;
   if (!listHasRoom(level, GameState.turtleFlies, KIND_TURTLEFLY, "TURTLEFLY")) return;
   GameState.turtleFlies.add(new cTurtleFly(level.tokenPixel(1), level.tokenPixel(2)));
 }
 
 void parseSpiny(cLevel& level) {
+  if (!objectCellInLevel(level)) return;
   if (!listHasRoom(level, GameState.spinies, KIND_SPINY, "SPINY")) return;
   GameState.spinies.add(new cSpiny(level.tokenPixel(1), level.tokenPixel(2)));
 }
 
 // FIRECIRCLE c r n: n is read as tokenClamped(3, 0, MAX_FIRE_CIRCLE_BALLS).
 void parseFireCircle(cLevel& level) {
+  if (!objectCellInLevel(level)) return;
   if (!listHasRoom(level, GameState.fireCircles, KIND_FIRECIRCLE, "FIRECIRCLE")) return;
   GameState.fireCircles.add(
       new cFireCircle(level.tokenPixel(1), level.tokenPixel(2), level.tokenClamped(3, 0, MAX_FIRE_CIRCLE_BALLS)));
@@ -120,6 +142,7 @@ void parseFireCircle(cLevel& level) {
 
 // KILLERBLUME c r: the plant stands at the middle of the cell's bottom edge.
 void parseKillerBlume(cLevel& level) {
+  if (!objectCellInLevel(level)) return;
   if (!listHasRoom(level, GameState.killerBlumes, KIND_KILLERBLUME, "KILLERBLUME")) return;
   GameState.killerBlumes.add(new cKillerBlume(level.tokenPixel(1) + 20, level.tokenPixel(2) + TILE_SIZE));
 }
@@ -139,17 +162,20 @@ void parseCannon(cLevel& level) {
 
 // BRETT x y: level pixels.
 void parseBrett(cLevel& level) {
+  if (!pixelInLevel(level, level.tokenNumber(1), level.tokenNumber(2))) return;
   if (!listHasRoom(level, GameState.bretts, KIND_BRETT, "BRETT")) return;
   GameState.bretts.add(new cBrett(level.tokenNumber(1), level.tokenNumber(2)));
 }
 
 void parseMumpelBig(cLevel& level) {
+  if (!objectCellInLevel(level)) return;
   if (!listHasRoom(level, GameState.mumpelBigs, KIND_MUMPELBIG, "MUMPELBIG")) return;
   GameState.mumpelBigs.add(new cMumpelBig(level.tokenPixel(1), level.tokenPixel(2)));
 }
 
 // FIRE c r: the store places the flame 15 pixels below the cell's top.
 void parseFire(cLevel& level) {
+  if (!objectCellInLevel(level)) return;
   if (GameState.fires->count >= FIRE_CAPACITY) {
     reportFullOnce(level, KIND_FIRE, "FIRE", FIRE_CAPACITY);
     return;
@@ -159,6 +185,7 @@ void parseFire(cLevel& level) {
 
 // GRAXOR c r h: constructed with (c, r + 1, tokenClamped(3, 0, MAX_HAMMERS)); one boss per level.
 void parseGraxor(cLevel& level) {
+  if (!objectCellInLevel(level)) return;
   if (GameState.graxor) {
     level.reportSkippedLine("a second GRAXOR");
     return;
@@ -173,7 +200,7 @@ void parseBgColor(cLevel& level) {
 
 void parseStart(cLevel& level) {
   const int index = level.tokenNumber(1);
-  if (!startIndexValid(level, index)) return;
+  if (!startIndexValid(level, index) || !pixelInLevel(level, level.tokenNumber(2), level.tokenNumber(3))) return;
   level.starts[index] = {level.tokenNumber(2), level.tokenNumber(3), level.tokenNumber(4)};
 }
 
@@ -181,6 +208,7 @@ void parseStart(cLevel& level) {
 void parseExit(cLevel& level) {
   const int index = level.tokenNumber(1);
   if (!startIndexValid(level, index) || !startIndexValid(level, level.tokenNumber(5))) return;
+  if (!pixelInLevel(level, level.tokenNumber(2), level.tokenNumber(3))) return;
   tExit& exit = level.exits[index];
   if (!copyPath(level, exit.path, level.tokens[4])) return;
   exit.x = level.tokenNumber(2);
@@ -191,6 +219,7 @@ void parseExit(cLevel& level) {
 
 void parseCastle(cLevel& level) {
   if (!startIndexValid(level, level.tokenNumber(5))) return;
+  if (!pixelInLevel(level, level.tokenNumber(1), level.tokenNumber(2))) return;
   if (!copyPath(level, level.castle.nextPath, level.tokens[4])) return;
   level.castle.present = true;
   level.castle.x = level.tokenNumber(1);

@@ -25,6 +25,7 @@
 #include "player/fireball.h"
 #include "player/fires.h"
 #include "shell/gamestate.h"
+#include "shell/picturesize.h"
 #include "shell/platform.h"
 #include "shell/text.h"
 
@@ -62,76 +63,11 @@ bool mayShowColor(SDL_Surface* picture, Uint32 color) {
   return found;
 }
 
-uint32_t bigEndian(const uint8_t* p, int bytes) {
-  uint32_t value = 0;
-  for (int i = 0; i < bytes; ++i) value = value << 8 | p[i];
-  return value;
-}
-
-uint32_t littleEndian(const uint8_t* p, int bytes) {
-  uint32_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | p[i];
-  return value;
-}
-
-// A JPEG's size from its first frame header; false when none is found in the first 64 KB.
-bool jpegSize(std::FILE* file, uint32_t* w, uint32_t* h) {
-  uint8_t head[2];
-  for (long scanned = 0; scanned < 65536; ) {
-    int c = std::fgetc(file);
-    if (c == EOF) return false;
-    ++scanned;
-    if (c != 0xFF) continue;
-    do c = std::fgetc(file); while (c == 0xFF);
-    if (c == EOF) return false;
-    // Markers without a segment: start of image, restarts, padding.
-    if (c == 0xD8 || (c >= 0xD0 && c <= 0xD7) || c == 0x01 || c == 0x00) continue;
-    if (std::fread(head, 1, 2, file) != 2) return false;
-    const long length = static_cast<long>(bigEndian(head, 2));
-    const bool frame = c >= 0xC0 && c <= 0xCF && c != 0xC4 && c != 0xC8 && c != 0xCC;
-    if (frame) {
-      uint8_t sof[5];
-      if (std::fread(sof, 1, 5, file) != 5) return false;
-      *h = bigEndian(sof + 1, 2);
-      *w = bigEndian(sof + 3, 2);
-      return true;
-    }
-    if (length < 2 || std::fseek(file, length - 2, SEEK_CUR) != 0) return false;
-    scanned += length;
-  }
-  return false;
-}
-
-// The size a PNG, JPEG, BMP or GIF file declares in its header, before anything is decoded.
-bool declaredSize(std::FILE* file, uint32_t* w, uint32_t* h) {
-  uint8_t head[26] = {};
-  const size_t got = std::fread(head, 1, sizeof head, file);
-  bool known = false;
-  if (got >= 24 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0) {
-    *w = bigEndian(head + 16, 4);
-    *h = bigEndian(head + 20, 4);
-    known = true;
-  } else if (got >= 26 && head[0] == 'B' && head[1] == 'M') {
-    *w = littleEndian(head + 18, 4);
-    const int32_t height = static_cast<int32_t>(littleEndian(head + 22, 4));
-    *h = height < 0 ? 0u - static_cast<uint32_t>(height) : static_cast<uint32_t>(height);
-    known = true;
-  } else if (got >= 10 && std::memcmp(head, "GIF8", 4) == 0) {
-    *w = littleEndian(head + 6, 2);
-    *h = littleEndian(head + 8, 2);
-    known = true;
-  } else if (got >= 2 && head[0] == 0xFF && head[1] == 0xD8) {
-    std::fseek(file, 2, SEEK_SET);
-    known = jpegSize(file, w, h);
-  }
-  std::rewind(file);
-  return known;
-}
-
 bool tooLarge(uint32_t w, uint32_t h) { return w > MAX_PICTURE_SIDE || h > MAX_PICTURE_SIDE; }
 
 // Only a regular file, and only a picture the game can use: a huge one would take seconds and
-// gigabytes to decode before it could be refused.
+// gigabytes to decode before it could be refused, so a format whose size is not known beforehand
+// is not decoded at all.
 SDL_Surface* decodePicture(const char* path) {
   std::FILE* file = openRegularFile(path);
   if (!file) {
@@ -140,9 +76,15 @@ SDL_Surface* decodePicture(const char* path) {
   }
   uint32_t w = 0;
   uint32_t h = 0;
-  if (declaredSize(file, &w, &h) && tooLarge(w, h)) {
+  const tPictureSize size = declaredPictureSize(file, &w, &h);
+  if (size != tPictureSize::Read || tooLarge(w, h)) {
     std::fclose(file);
-    SDL_SetError("picture of %u x %u pixels, more than %d on a side", w, h, MAX_PICTURE_SIDE);
+    if (size == tPictureSize::UnknownFormat)
+      SDL_SetError("not a picture format the game reads (PNG, JPEG, BMP, PNM, PCX, TIFF, WEBP)");
+    else if (size == tPictureSize::Unreadable)
+      SDL_SetError("the picture's size cannot be read from its header");
+    else
+      SDL_SetError("picture of %u x %u pixels, more than %d on a side", w, h, MAX_PICTURE_SIDE);
     return nullptr;
   }
   SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromFP(file, 1), 1);
@@ -214,6 +156,15 @@ void loadSounds() {
   GameState.starMusic = regularFileOrReport(STAR_MUSIC) ? Mix_LoadMUS(STAR_MUSIC) : nullptr;
 }
 
+TTF_Font* openFont() {
+  TTF_Font* font = TTF_WasInit() && regularFileOrReport(FONT_FILE) ? TTF_OpenFont(FONT_FILE, 20) : nullptr;
+  if (font)
+    TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
+  else
+    std::printf("%s cannot be opened: the message boxes write in the small letters\n", FONT_FILE);
+  return font;
+}
+
 void loadAssets() {
   GameState.level = new cLevel();
   for (cItem*& item : GameState.items) item = new cItem();
@@ -223,8 +174,7 @@ void loadAssets() {
   GameState.popups = new cScorePopups();
   GameState.fires = new cFires();
   GameState.bloodDrops = new cBlood();
-  GameState.font = TTF_WasInit() && regularFileOrReport(FONT_FILE) ? TTF_OpenFont(FONT_FILE, 20) : nullptr;
-  if (GameState.font) TTF_SetFontStyle(GameState.font, TTF_STYLE_NORMAL);
+  GameState.font = openFont();
   loadSounds();
   prepareText();
 }

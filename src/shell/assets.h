@@ -2,6 +2,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 enum SoundId {
   SND_GROW = 0,
@@ -36,6 +37,9 @@ constexpr const char* FONT_FILE = "data/style.TTF";
 constexpr int MAX_PICTURE_SIDE = 4096;
 constexpr int MUSIC_PATH_LIMIT = 49;
 
+// The message boxes' font at size 20, normal style; none (with a console line) when the file is
+// missing or broken or the font engine did not start.
+TTF_Font* openFont();
 // Loads a picture in the screen's format with the magenta colour key, logging its path.
 // A file that cannot be loaded gives the error picture (or none if that is missing too).
 SDL_Surface* loadImage(const char* path);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "frontend/menu.h"
 #include "frontend/messagebox.h"
@@ -92,24 +94,55 @@ void measureFrameRate() {
 
 Uint32 frameSlot(int gamespeed) { return 1000u / static_cast<Uint32>(gamespeed > 0 ? gamespeed : 1); }
 
+namespace {
+
+// The screen as a BMP file in memory; empty when it could not be made.
+std::vector<char> screenAsBmp() {
+  SDL_Surface* screen = GameState.screen;
+  std::vector<char> bytes(static_cast<size_t>(screen->w) * screen->h * 4 + BMP_HEADER_ROOM);
+  SDL_RWops* memory = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!memory) return {};
+  const bool made = SDL_SaveBMP_RW(screen, memory, 0) == 0;
+  const long length = SDL_RWtell(memory);
+  SDL_RWclose(memory);
+  if (!made || length <= 0) return {};
+  bytes.resize(static_cast<size_t>(length));
+  return bytes;
+}
+
+bool writeAll(int fd, const std::vector<char>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
 // The random number names the file unless that file exists; then the next free number does, so
-// no screenshot replaces an earlier one. The file is created exclusively, never through a link.
+// no screenshot replaces an earlier one. The file is created exclusively, never through a link,
+// and removed again when it cannot be written whole (a full disk), so no empty file stays.
 void takeScreenshot() {
+  const std::vector<char> bmp = screenAsBmp();
   const int first = std::rand() % SCREENSHOT_NUMBERS;
   for (int step = 0; step < SCREENSHOT_NUMBERS; ++step) {
     char name[32];
     std::snprintf(name, sizeof name, "screenshots/%d.bmp", (first + step) % SCREENSHOT_NUMBERS);
-    const int fd = open(playerFileToWrite(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const std::string path = playerFileToWrite(name);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return;  // no folder to write into: skipped, as a failed screenshot always was
-    }
-    std::FILE* file = fdopen(fd, "wb");
-    if (!file) {
-      close(fd);
+      std::printf("%s could not be written: %s\n", path.c_str(), std::strerror(errno));
       return;
     }
-    SDL_SaveBMP_RW(GameState.screen, SDL_RWFromFP(file, 1), 1);
+    const bool written = !bmp.empty() && writeAll(fd, bmp);
+    const int error = errno;
+    if (close(fd) == 0 && written) return;
+    unlink(path.c_str());
+    std::printf("%s could not be written: %s\n", path.c_str(), bmp.empty() ? SDL_GetError() : std::strerror(error));
     return;
   }
 }

@@ -31,6 +31,7 @@ void handleCheatWords();
 // The frame slot in milliseconds for a game speed.
 Uint32 frameSlot(int gamespeed);
 constexpr int SCREENSHOT_NUMBERS = 10000;  // screenshots/0.bmp to screenshots/9999.bmp
+constexpr int BMP_HEADER_ROOM = 1024;     // a BMP file's headers and palette, beyond its pixels
 // Saves the screen as screenshots/<random 0..9999>.bmp, or under the next free number when that
-// file exists; a file that cannot be written is skipped.
+// file exists; one that cannot be written whole is removed again, with a console line.
 void takeScreenshot();

@@ -119,6 +119,7 @@ struct tGameState {
   float arrowSpeed = 0;  // pixels per frame, positive downward
   int demoFrame = 0;
   int levelListSelection = 0;
+  int levelListTop = 0;  // the entry on the panel's first row
   bool levelListShown = false;
   bool gameKeysSet = false;
   bool demoLevelMissing = false;  // the demo level could not be read: the menu runs without the demo

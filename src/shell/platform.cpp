@@ -90,9 +90,9 @@ std::string keyOf(const std::string& line) {
 
 }  // namespace
 
-int profileGetInt(const char* section, const char* key, int fallback, const char* path) {
+bool profileGetText(const char* section, const char* key, const char* path, std::string* text) {
   tProfileText profile;
-  if (!readProfile(path, profile)) return fallback;
+  if (!readProfile(path, profile)) return false;
   bool inSection = false;
   for (const std::string& line : profile.lines) {
     std::string name;
@@ -101,12 +101,26 @@ int profileGetInt(const char* section, const char* key, int fallback, const char
       continue;
     }
     if (!inSection || !sameName(keyOf(line), key)) continue;
-    std::string value = trim(line.substr(line.find('=') + 1));
-    // Held to the int range: a number too big for it must not wrap round to a small one (or 0).
-    const long long number = std::strtoll(value.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
+    *text = trim(line.substr(line.find('=') + 1));
+    return true;
   }
-  return fallback;
+  return false;
+}
+
+bool profileNumber(const std::string& text, int* value) {
+  const size_t digits = text.find_first_not_of("+-") == 1 ? 1 : 0;
+  if (digits >= text.size() || text[digits] < '0' || text[digits] > '9') return false;
+  // Held to the int range: a number too big for it must not wrap round to a small one (or 0).
+  const long long number = std::strtoll(text.c_str(), nullptr, 10);
+  *value = static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
+  return true;
+}
+
+int profileGetInt(const char* section, const char* key, int fallback, const char* path) {
+  std::string text;
+  int value = 0;
+  if (!profileGetText(section, key, path, &text)) return fallback;
+  return profileNumber(text, &value) ? value : 0;
 }
 
 namespace {

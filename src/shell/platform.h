@@ -11,6 +11,11 @@
 // A value is read as a decimal prefix (sign and digits); text without digits reads as 0, and a
 // number beyond the int range as the nearest end of it.
 int profileGetInt(const char* section, const char* key, int fallback, const char* path);
+// The text of key in section, without blanks around it; false when the file, section or key is missing.
+bool profileGetText(const char* section, const char* key, const char* path, std::string* text);
+// A profile value as a number: a sign and digits at its start (what follows them is ignored),
+// held to the int range. False when it does not begin with a number (empty, words).
+bool profileNumber(const std::string& text, int* value);
 
 // Sets key=text in section, creating the file, the section or the key as needed. Every other
 // line of the file is kept as it was, and so are its byte-order mark and its line ends (LF, CRLF

@@ -11,7 +11,7 @@
 
 namespace {
 
-enum class tKind { Flag, Number, ClampedSpeed, FixedScreenW, FixedScreenH, WindowScale };
+enum class tKind { Flag, SoundMode, ClampedSpeed, FixedScreenW, FixedScreenH, WindowScale };
 
 struct tSetting {
   const char* key;
@@ -31,7 +31,7 @@ int clampSpeed(int value) { return value < 10 ? 10 : (value > 150 ? 150 : value)
 tSetting settingsTable[] = {
     {"Pixelation", tKind::Flag, 1, true, true, &GameState.pixelation},
     {"Blood", tKind::Flag, 1, true, true, &GameState.blood},
-    {"Sound", tKind::Number, 2, true, true, &GameState.soundMode},
+    {"Sound", tKind::SoundMode, 2, true, true, &GameState.soundMode},
     {"SCREEN_W", tKind::FixedScreenW, SCREEN_W, false, true, &GameState.screenW},
     {"SCREEN_H", tKind::FixedScreenH, SCREEN_H, false, true, &GameState.screenH},
     {"FULLSCREEN", tKind::Flag, 1, true, true, &GameState.fullscreen},
@@ -48,10 +48,17 @@ int windowScaleSetting(int value) {
   return WINDOW_SCALE_FROM_DESKTOP;
 }
 
+// 0 silent, 1 effects, 2 with music; any other mode plays as 1, and is kept as 1.
+int soundModeSetting(int value) {
+  if (value >= 0 && value <= 2) return value;
+  std::printf("Sound takes 0, 1 or 2: %d plays as 1\n", value);
+  return 1;
+}
+
 void store(const tSetting& setting, int value) {
   switch (setting.kind) {
     case tKind::Flag: *static_cast<bool*>(setting.field) = value != 0; break;
-    case tKind::Number: *static_cast<int*>(setting.field) = value; break;
+    case tKind::SoundMode: *static_cast<int*>(setting.field) = soundModeSetting(value); break;
     case tKind::ClampedSpeed: *static_cast<int*>(setting.field) = clampSpeed(value); break;
     case tKind::FixedScreenW: *static_cast<int*>(setting.field) = SCREEN_W; break;
     case tKind::FixedScreenH: *static_cast<int*>(setting.field) = SCREEN_H; break;
@@ -69,6 +76,16 @@ int valueToWrite(const tSetting& setting) {
   }
 }
 
+// The key's number; its default when the key is missing or, with a console line, holds no number.
+int readSetting(const tSetting& setting, const char* path) {
+  std::string text;
+  int value = setting.fallback;
+  if (!setting.readAtStart || !profileGetText(SETTINGS_SECTION, setting.key, path, &text)) return value;
+  if (profileNumber(text, &value)) return value;
+  std::printf("%s: %s=%s is not a number, its default is used\n", path, setting.key, text.c_str());
+  return setting.fallback;
+}
+
 }  // namespace
 
 void makeIniPath(const char* executablePath, char* out, int outSize) {
@@ -83,11 +100,7 @@ void makeIniPath(const char* executablePath, char* out, int outSize) {
 }
 
 void readSettingsFrom(const char* path) {
-  for (const tSetting& setting : settingsTable) {
-    int value = setting.readAtStart ? profileGetInt(SETTINGS_SECTION, setting.key, setting.fallback, path)
-                                    : setting.fallback;
-    store(setting, value);
-  }
+  for (const tSetting& setting : settingsTable) store(setting, readSetting(setting, path));
 }
 
 void readSettings() {

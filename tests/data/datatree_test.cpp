@@ -442,6 +442,35 @@ TEST_F(DataTree, TheTileSetHasEveryListedTile) {
   EXPECT_GE(listed, 40);
 }
 
+// Shadow tiles stand behind the score line in play: the line reads over every pixel of them as
+// well as over the darkest backgrounds.
+TEST_F(DataTree, ShadowTilesLetTheHudLineRead) {
+  std::ifstream source(std::string(TUMBRO_ASSETS) + "/tiles.txt");
+  ASSERT_TRUE(source) << "tile list not found";
+  std::string line;
+  int shadows = 0;
+  while (std::getline(source, line)) {
+    if (line.rfind("shadow ", 0) != 0) continue;
+    const std::string path = "data/gfx/tiles/" + line.substr(7, line.find(' ', 7) - 7) + ".png";
+    SCOPED_TRACE(path);
+    SDL_Surface* tile = loadPicture(path.c_str());
+    ASSERT_NE(tile, nullptr) << IMG_GetError();
+    double lowest = 21;
+    for (int y = 0; y < tile->h; ++y)
+      for (int x = 0; x < tile->w; ++x) {
+        if (!opaqueAt(tile, x, y)) continue;
+        Uint8 r, g, b;
+        SDL_GetRGB(pixelAt(tile, x, y), tile->format, &r, &g, &b);
+        const Colour behind = {double(r), double(g), double(b)};
+        lowest = std::min(lowest, contrastRatio(hudInkOver(behind), behind));
+      }
+    EXPECT_GE(lowest, READABLE_CONTRAST);
+    SDL_FreeSurface(tile);
+    ++shadows;
+  }
+  EXPECT_GE(shadows, 1);
+}
+
 class Audio : public DataTree {
  protected:
   void SetUp() override {

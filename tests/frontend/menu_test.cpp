@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <SDL_mixer.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "enemies/cannon.h"
@@ -17,6 +20,7 @@
 #include "level/level.h"
 #include "level/progression.h"
 #include "player/player.h"
+#include "shell/assets.h"
 #include "shell/gamestate.h"
 
 namespace {
@@ -368,6 +372,125 @@ TEST_F(Menu, TheLastStartedLogIsNeverWrittenThroughALinkOrIntoAPipe) {
   EXPECT_TRUE(GameState.menuDone);
 }
 
+// The sound played last on a mixer channel, with the audio device opened for the test.
+class ScopedMixer {
+ public:
+  ScopedMixer() {
+    int frequency, channels;
+    Uint16 format;
+    openedHere = Mix_QuerySpec(&frequency, &format, &channels) == 0 && Mix_OpenAudio(44800, AUDIO_S16LSB, 2, 4096) == 0;
+    saved = GameState.sounds[SND_CRACK];
+    crack = Mix_LoadWAV((gameDir() + "/" + SOUND_FILES[SND_CRACK]).c_str());
+    GameState.sounds[SND_CRACK] = crack;
+  }
+  ~ScopedMixer() {
+    Mix_HaltChannel(-1);
+    GameState.sounds[SND_CRACK] = saved;
+    if (crack) Mix_FreeChunk(crack);
+    if (openedHere) Mix_CloseAudio();
+  }
+  bool crackPlayedOn(int channel) { return crack && Mix_GetChunk(channel) == crack; }
+  void forget() { Mix_HaltChannel(-1); }
+
+ private:
+  bool openedHere = false;
+  Mix_Chunk* saved = nullptr;
+  Mix_Chunk* crack = nullptr;
+};
+
+// An entry the game cannot start is refused as Continue refuses a bad save: the crack sound, the
+// list stays, nothing is loaded and the last-started log is not written.
+TEST_F(Menu, TheListRefusesEntriesThatNameNoLevelToStart) {
+  const char* refused[] = {"data/levels/missing", "data/levels/pipe", "/etc/passwd", "data/levels/../elsewhere",
+                           "data/elsewhere", "", "data/levels/folder"};
+  ScopedTempDir dir;
+  writeLevelList(dir);
+  dir.write("data/elsewhere", "START 0 100 100 0\n");
+  dir.write("data/levels/folder/x", "");
+  ASSERT_EQ(mkfifo("data/levels/pipe", 0600), 0);
+  captureStdout([] { GameState.level->create("data/levels/b", 0); });
+  ScopedMixer mixer;
+  GameState.soundMode = 1;
+  for (const char* path : refused) {
+    std::snprintf(GameState.levelPaths[1], LEVEL_LIST_LINE, "%s", path);
+    GameState.levelListShown = true;
+    GameState.levelListSelection = 1;
+    GameState.menuDone = false;
+    mixer.forget();
+    const std::string log = captureStdout([] { press(SDLK_RETURN); });
+    EXPECT_FALSE(GameState.menuDone) << path;
+    EXPECT_TRUE(GameState.levelListShown) << path;
+    EXPECT_STREQ(GameState.level->levelPath, "data/levels/b") << path;
+    EXPECT_TRUE(mixer.crackPlayedOn(1)) << path;
+    EXPECT_NE(log.find("no level to start"), std::string::npos) << path << ": " << log;
+    EXPECT_FALSE(std::filesystem::exists(LAST_STARTED_FILE)) << path;
+  }
+  GameState.soundMode = 0;
+}
+
+// With more entries than the panel holds, the list scrolls so that the selection stays on the
+// panel; neither rows nor long titles reach past the panel's light field.
+TEST_F(Menu, ALongListScrollsAndCutsTitlesAtThePanelsEdge) {
+  constexpr int ENTRIES = 40;
+  constexpr int PANEL_RIGHT = LIST_BACK_X + 426;   // the light field of the back picture: 14..426 x 48..406
+  constexpr int PANEL_BOTTOM = LIST_BACK_Y + 406;
+  constexpr int ROW_LIMIT = (PANEL_BOTTOM - LIST_BAR_Y - LIST_BAR_H) / LIST_ROW + 1;
+  ScopedTempDir dir;
+  writeLevelList(dir);
+  SDL_Surface* back = GameState.levelListBackPicture;
+  GameState.levelListBackPicture = loadImage((gameDir() + "/data/gfx/menu/levellistback.png").c_str());
+  auto screenRegion = [](int left, int top, int right, int bottom) {
+    std::string pixels;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) {
+        Uint8 r, g, b;
+        screenPixel(x, y, &r, &g, &b);
+        pixels += {static_cast<char>(r), static_cast<char>(g), static_cast<char>(b)};
+      }
+    return pixels;
+  };
+  auto barOnRow = [](int row) {
+    Uint8 r, g, b;
+    screenPixel(LIST_BAR_X + 2, LIST_BAR_Y + LIST_ROW * row + 5, &r, &g, &b);
+    return r == 128 && g == 128 && b == 0;
+  };
+  // The panel alone, with an empty list.
+  GameState.levelCount = 0;
+  GameState.levelListShown = true;
+  menuFrame();
+  const std::string below = screenRegion(0, PANEL_BOTTOM, SCREEN_W, SCREEN_H);
+  const std::string right = screenRegion(PANEL_RIGHT, 0, SCREEN_W, SCREEN_H);
+
+  for (int i = 0; i < ENTRIES; ++i) {
+    std::snprintf(GameState.levelPaths[i], LEVEL_LIST_LINE, "data/levels/a");
+    std::snprintf(GameState.levelTitles[i], LEVEL_LIST_LINE, "%02d %s", i, std::string(120, 'W').c_str());
+  }
+  GameState.levelCount = ENTRIES;
+  GameState.levelListSelection = 0;
+  menuFrame();
+  EXPECT_TRUE(barOnRow(0));
+  EXPECT_TRUE(screenRegion(0, PANEL_BOTTOM, SCREEN_W, SCREEN_H) == below) << "the list runs below the panel";
+  EXPECT_TRUE(screenRegion(PANEL_RIGHT, 0, SCREEN_W, SCREEN_H) == right) << "a title runs past the panel";
+  press(SDLK_UP);  // wraps to the last entry, on the panel's last row
+  EXPECT_EQ(GameState.levelListSelection, ENTRIES - 1);
+  EXPECT_TRUE(barOnRow(ROW_LIMIT - 1));
+  EXPECT_TRUE(screenRegion(0, PANEL_BOTTOM, SCREEN_W, SCREEN_H) == below) << "the list runs below the panel";
+  EXPECT_TRUE(screenRegion(PANEL_RIGHT, 0, SCREEN_W, SCREEN_H) == right) << "a title runs past the panel";
+  for (int step = 0; step < ROW_LIMIT - 1; ++step) press(SDLK_UP);  // up to the panel's first row
+  EXPECT_TRUE(barOnRow(0));
+  press(SDLK_UP);  // one more scrolls the list down by a row
+  EXPECT_TRUE(barOnRow(0));
+  EXPECT_EQ(GameState.levelListSelection, ENTRIES - 1 - ROW_LIMIT);
+  press(SDLK_DOWN);
+  EXPECT_TRUE(barOnRow(1));
+  // Starting an entry that is scrolled to starts that entry.
+  std::snprintf(GameState.levelPaths[GameState.levelListSelection], LEVEL_LIST_LINE, "data/levels/c");
+  press(SDLK_RETURN);
+  EXPECT_STREQ(GameState.level->levelPath, "data/levels/c");
+  SDL_FreeSurface(GameState.levelListBackPicture);
+  GameState.levelListBackPicture = back;
+}
+
 // Escape leaves a game in progress with the hero as he was; a new game must not inherit that.
 TEST_F(Menu, ANewGameStartsWithASmallHeroWithoutStarTime) {
   ScopedTempDir dir;
@@ -419,6 +542,8 @@ TEST_F(Menu, TheEndingPlaysAgainAfterItsMenuInsteadOfNesting) {
   constexpr const char* END_LEVEL = "START 0 200 200 0\nTHEGAMEENDSHERE\nMUMPEL 20 5\n";
   dir.write("data/levels/e", END_LEVEL);
   dir.write(SAVE_FILE, "LEVEL x data/levels/e 0\nSCORE 0 0\n");
+  // The list's first entry, which the last menu starts.
+  dir.write(ENDING_LEVEL_LIST[0].path, "START 0 100 100 0\n");
   GameState.gameKeysSet = true;
   GameState.gameInProgress = true;
   GameState.menuDone = true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <string>
 
@@ -166,8 +168,8 @@ TEST_F(SaveFile, BadInputNeverCrashesAndFollowsTheCheckRules) {
     int score;
     bool cheater;
   } cases[] = {
-      {"no file content", "", 123456, false},
-      {"garbage", std::string("\x01\xff\x00SCORE\x7f\n\xfe\xfe\xfe", 12), 123456, false},
+      {"no file content", "", 0, false},
+      {"garbage", std::string("\x01\xff\x00SCORE\x7f\n\xfe\xfe\xfe", 12), 0, false},
       {"keyword alone", "SCORE\n", 0, false},
       {"check missing", "SCORE 12\n", 12, true},
       {"no digits", "SCORE abc xyz\n", 0, false},
@@ -176,9 +178,9 @@ TEST_F(SaveFile, BadInputNeverCrashesAndFollowsTheCheckRules) {
       {"signs", "SCORE -3 -111\n", -3, false},
       {"level without path", "LEVEL\nSCORE 1 37\n", 1, false},
       {"level that does not exist", "LEVEL x data/levels/none 0\nSCORE 2 74\n", 2, false},
-      {"start out of range", "LEVEL x data/levels/saved 77\n", 123456, false},
-      {"form out of range", "STAT 9 1246\n", 123456, true},
-      {"negative form", "STAT -1 1236\n", 123456, true},
+      {"start out of range", "LEVEL x data/levels/saved 77\n", 0, false},
+      {"form out of range", "STAT 9 1246\n", 0, true},
+      {"negative form", "STAT -1 1236\n", 0, true},
       {"long line ends the reading", "SCORE 3 111\n" + longLine + "\nSCORE 4 148\n", 3, false},
       {"line of 299 characters", std::string(299, 'y') + "\nSCORE 4 148\n", 4, false},
       {"last line without a line end", "SCORE 5 185", 5, false},
@@ -191,6 +193,26 @@ TEST_F(SaveFile, BadInputNeverCrashesAndFollowsTheCheckRules) {
     EXPECT_EQ(GameState.cheater, c.cheater) << c.name;
     EXPECT_GE(GameState.hero->power, 0) << c.name;
     EXPECT_LE(GameState.hero->power, 2) << c.name;
+  }
+}
+
+// The score and coins of whatever ran before (the demo, an earlier game) never carry into a save
+// that lacks their lines: they start at 0, as in a new game.
+TEST_F(SaveFile, ASaveWithoutScoreOrCoinsStartsThemAtZero) {
+  const struct {
+    const char* text;
+    int score, coins;
+  } cases[] = {
+      {"LEVEL x data/levels/saved 0\nLIFE 4 284\n", 0, 0},
+      {"LEVEL x data/levels/saved 0\nSCORE 2 74\n", 2, 0},
+      {"LEVEL x data/levels/saved 0\nCOINS 3 159\n", 0, 3},
+  };
+  for (const auto& c : cases) {
+    setValues(5555, 66, 4, 0);
+    load(c.text);
+    EXPECT_EQ(GameState.score, c.score) << c.text;
+    EXPECT_EQ(GameState.coins, c.coins) << c.text;
+    EXPECT_FALSE(GameState.cheater) << c.text;
   }
 }
 
@@ -209,15 +231,24 @@ TEST_F(SaveFile, AFailedSaveKeepsTheOldFileAndShowsNoSavedPicture) {
     const char* nextPath;
     bool written;
   } cases[] = {
-      {"nothing in the way", nullptr, "next", true},
-      {"a folder where the save goes", "data/save.sav/blocker", "next", false},
-      {"a file where the data folder goes", "data", "next", false},
-      {"the castle leads to a missing level", nullptr, "missing", false},
-      {"the castle leads to a folder", nullptr, "data", false},
+      {"nothing in the way", nullptr, "data/levels/next", true},
+      {"a folder where the save goes", "data/save.sav/blocker", "data/levels/next", false},
+      {"a file where the data folder goes", "data", "data/levels/next", false},
+      {"the castle leads to a missing level", nullptr, "data/levels/missing", false},
+      {"the castle leads to a folder", nullptr, "data/levels", false},
+      // Continue refuses a level outside the levels folder, so such a save would lose the progress.
+      {"the castle leads to a file outside the game", nullptr, "/etc/passwd", false},
+      {"the castle leads to a file outside the levels", nullptr, "data/elsewhere", false},
+      {"the castle climbs out of the levels", nullptr, "data/levels/../elsewhere", false},
+      {"the castle leads to a pipe", nullptr, "data/levels/pipe", false},
   };
   for (const auto& c : cases) {
     ScopedTempDir caseDir;
-    caseDir.write("next", "START 0 400 3000 0\n");
+    if (!c.blocker || std::string(c.blocker) != "data") {
+      caseDir.write("data/levels/next", "START 0 400 3000 0\n");
+      caseDir.write("data/elsewhere", "START 0 400 3000 0\n");
+      mkfifo("data/levels/pipe", 0600);
+    }
     if (c.blocker) caseDir.write(c.blocker, "");
     const std::string blocker = c.blocker ? c.blocker : "";
     const bool hasOldSave = blocker != "data" && blocker.rfind("data/save.sav/", 0) != 0;
@@ -230,7 +261,10 @@ TEST_F(SaveFile, AFailedSaveKeepsTheOldFileAndShowsNoSavedPicture) {
     screenPixel(320, 10, &r, &g, &b);
     EXPECT_EQ(r + g + b != 0, c.written) << c.name;
     EXPECT_EQ(clockTicks() - before, c.written ? 2000u : 0u) << c.name;
-    EXPECT_EQ(log.empty(), c.written) << c.name;
+    EXPECT_EQ(log.find("the save is kept as it was") != std::string::npos ||
+                  log.find("could not be written") != std::string::npos,
+              !c.written)
+        << c.name << ": " << log;
     if (hasOldSave) {
       EXPECT_EQ(caseDir.read(SAVE_FILE) == "old save\n", !c.written) << c.name;
     }

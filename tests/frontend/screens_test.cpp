@@ -18,6 +18,7 @@
 #include "harness.h"
 #include "level/level.h"
 #include "player/pixels.h"
+#include "shell/assets.h"
 #include "shell/clock.h"
 #include "shell/frame.h"
 #include "shell/gamestate.h"
@@ -127,6 +128,36 @@ TEST_F(MessageBox, ClosesOnAnyJoystickButtonAndOnAHeldOne) {
   messageBox(NO_TEXT);
   EXPECT_LT(clockTicks() - before, 1000u);
   joystick.present = false;
+}
+
+// Without its font (missing or broken) the game says so once, and the pause and tip boxes still
+// show their lines, in the small built-in letters.
+TEST_F(MessageBox, WithoutItsFontTheBoxStillShowsItsLines) {
+  ASSERT_EQ(TTF_Init(), 0);
+  for (const char* font : {"", "not a font at all"}) {
+    ScopedTempDir dir;
+    if (font[0]) dir.write(FONT_FILE, font);
+    TTF_Font* opened = reinterpret_cast<TTF_Font*>(1);
+    const std::string log = captureStdout([&] { opened = openFont(); });
+    EXPECT_EQ(opened, nullptr) << font;
+    EXPECT_NE(log.find(std::string(FONT_FILE) + " cannot be opened"), std::string::npos) << log;
+  }
+  TTF_Quit();
+  GameState.font = nullptr;
+  auto darkPixels = [](const char* const texts[MESSAGE_LINES]) {
+    fillScreen(255, 255, 255);
+    pushKeyDown(SDLK_x);
+    messageBox(texts);
+    int dark = 0;
+    for (int y = 160; y < 176; ++y)
+      for (int x = 150; x < 300; ++x) {
+        const tRgb c = pixelAt(x, y);
+        dark += c.r + c.g + c.b < 60 ? 1 : 0;  // the box itself is green-blue, the letters black
+      }
+    return dark;
+  };
+  EXPECT_EQ(darkPixels(NO_TEXT), 0);
+  EXPECT_GT(darkPixels(PAUSE_LINES), 40);
 }
 
 TEST_F(MessageBox, TipTextShowsBlanksForUnderscores) {

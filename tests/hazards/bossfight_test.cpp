@@ -51,27 +51,32 @@ TEST(BossFight, AHeroWhoReachesTheAxeBreaksTheBridgeDropsTheBossAndOpensTheBarri
     runFrame();
     ++frames;
   }
-  ASSERT_TRUE(boss.collapsing) << "hero at " << hero.x << "," << hero.y;
-  EXPECT_GE(hero.x, (20 + 13) * 40.0f);
-  EXPECT_EQ(GameState.level->bonus[34 * LEVEL_ROWS + 58], 0);             // the axe is gone
-  EXPECT_EQ(GameState.level->bonus[34 * LEVEL_ROWS + 59], BONUS_BRIDGE);  // a stone to stand on
+  ASSERT_TRUE(boss.collapsing) << "the axe rule: a hero whose left edge reaches the bridge's column + 13, his top in the "
+                                  "boss's two rows, starts the collapse; the hero got to "
+                               << hero.x << "," << hero.y;
+  EXPECT_GE(hero.x, (20 + 13) * 40.0f) << "the axe rule: the collapse starts no sooner than column 33";
+  EXPECT_EQ(GameState.level->bonus[34 * LEVEL_ROWS + 58], 0) << "the axe rule: the axe is taken away";
+  EXPECT_EQ(GameState.level->bonus[34 * LEVEL_ROWS + 59], BONUS_BRIDGE)
+      << "the axe rule: a bridge stone replaces the invisible block under the axe";
 
   holdKey(hero.keyJump, false);
   const int bossY = boss.y;
-  for (int i = 0; i < GRAXOR_COLLAPSE_FRAMES; ++i) {
-    ASSERT_EQ(barrierCells(), boss.collapsing ? 4 : 0) << i;
+  for (int i = 0; i < 160; ++i) {
+    ASSERT_EQ(barrierCells(), boss.collapsing ? 4 : 0) << "the collapse rule: the barrier stands while the bridge "
+                                                          "shakes, frame "
+                                                       << i;
     runFrame();
   }
-  EXPECT_FALSE(boss.collapsing);
-  EXPECT_EQ(boss.defeatCounter, GRAXOR_COLLAPSE_FRAMES);
-  EXPECT_EQ(barrierCells(), 0);
-  for (int c = 20; c <= 34; ++c) EXPECT_EQ(GameState.level->bonus[c * LEVEL_ROWS + 60], 0) << c;
-  // With the bridge gone the boss drops 2 pixels a frame.
+  EXPECT_FALSE(boss.collapsing) << "the collapse rule: the bridge shakes for 160 frames";
+  EXPECT_EQ(boss.defeatCounter, 160) << "the collapse rule: the bridge shakes for 160 frames";
+  EXPECT_EQ(barrierCells(), 0) << "the collapse rule: the barrier behind the axe goes when the bridge breaks";
+  for (int c = 20; c <= 34; ++c)
+    EXPECT_EQ(GameState.level->bonus[c * LEVEL_ROWS + 60], 0) << "the collapse rule: no stone is left, column " << c;
   const int fallingFrom = boss.y;
   for (int i = 0; i < 50; ++i) runFrame();
-  EXPECT_EQ(boss.y, fallingFrom + 100);
+  EXPECT_EQ(boss.y, fallingFrom + 100) << "the fall rule: with the bridge gone the boss drops 2 pixels a frame";
   EXPECT_GT(boss.y, bossY);
-  EXPECT_FALSE(hero.dead);
+  EXPECT_FALSE(hero.dead) << "the blinking hero survives the boss's touch";
 
   releaseAllKeys();
   GameState.soundMode = savedSound;

@@ -133,8 +133,8 @@ TEST_F(Graxor, ThrowsHammersFromItsCornerAndNoneWithACountOfZero) {
     g.update();
     fastest = std::max(fastest, g.hammers[0].vy);
   }
-  EXPECT_GE(fastest, HAMMER_MAX_FALL);
-  EXPECT_LT(fastest, HAMMER_MAX_FALL + 0.1f);
+  EXPECT_GE(fastest, 4.0f);
+  EXPECT_LT(fastest, 4.1f);
   EXPECT_EQ(g.hammers[1].y, HAMMER_PARKED_Y);  // beyond the count: never in use
 
   cGraxor none(COLUMN, ROW, 0);
@@ -172,7 +172,7 @@ TEST_F(Graxor, TheBridgeShakesForOneHundredSixtyFramesThenBreaksOnOddColumns) {
   ASSERT_TRUE(g.collapsing);
   const int scoreBefore = GameState.score;
   bool flickered = false;
-  while (g.defeatCounter < GRAXOR_COLLAPSE_FRAMES - 1) {
+  while (g.defeatCounter < 159) {
     for (int c = COLUMN; c < COLUMN + 15; ++c) {
       ASSERT_EQ(bonusAt(c, BRIDGE_ROW), 0);
       ASSERT_GE(tileAt(c, BRIDGE_ROW), 0);
@@ -183,10 +183,10 @@ TEST_F(Graxor, TheBridgeShakesForOneHundredSixtyFramesThenBreaksOnOddColumns) {
     g.update();
   }
   EXPECT_TRUE(flickered);
-  EXPECT_EQ(g.defeatCounter, GRAXOR_COLLAPSE_FRAMES - 1);
+  EXPECT_EQ(g.defeatCounter, 159);
   EXPECT_EQ(GameState.score, scoreBefore);
   g.update();
-  EXPECT_EQ(g.defeatCounter, GRAXOR_COLLAPSE_FRAMES);
+  EXPECT_EQ(g.defeatCounter, 160);
   EXPECT_FALSE(g.collapsing);
   for (int c = COLUMN; c < COLUMN + 15; ++c) {
     EXPECT_EQ(tileAt(c, BRIDGE_ROW), 0);
@@ -200,7 +200,7 @@ TEST_F(Graxor, TheBridgeShakesForOneHundredSixtyFramesThenBreaksOnOddColumns) {
   const int y = g.y;
   for (int i = 0; i < 300; ++i) g.update();
   EXPECT_EQ(g.y, y + 600);
-  EXPECT_EQ(g.defeatCounter, GRAXOR_COLLAPSE_FRAMES);
+  EXPECT_EQ(g.defeatCounter, 160);
   EXPECT_FALSE(g.collapsing);
 }
 

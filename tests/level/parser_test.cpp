@@ -142,6 +142,40 @@ TEST_F(ParserTest, StartIndicesOutsideTheTableSkipTheLine) {
         << line;
 }
 
+// A position outside the level is refused like other bad lines: an EXIT at x 65636 would wrap to
+// x 100 in a 16-bit screen rectangle and fire near the start.
+TEST_F(ParserTest, PositionsOutsideTheLevelSkipTheLine) {
+  load("START 0 100 200 0\nEXIT 2 7 7 old 0 0\nCASTLE 1 1 0 oldcastle 0\n");
+  std::string log = load(
+      "START 1 65636 200 0\nSTART 1 -1 200 0\nSTART 1 100 4000 0\n"
+      "EXIT 2 65636 100 p 0 0\nEXIT 2 100 -40 p 0 0\nEXIT 2 16000 100 p 0 0\n"
+      "CASTLE 99999 100 0 p 0\nCASTLE 100 -1 0 p 0\n"
+      "BRETT 16000 100\nBRETT 100 -5\n"
+      "MUMPEL 400 5\nTURTLE 5 100\nTURTLEFLY -1 5\nSPINY 5 -1\nFIRECIRCLE 1000 5 3\nKILLERBLUME 5 250\n"
+      "MUMPELBIG 65536 5\nFIRE 5 100\nGRAXOR 400 5 2\n"
+      "START 3 15999 3999 0\nEXIT 3 0 0 q 0 0\nBRETT 0 3999\nMUMPEL 399 99\n",
+      3);
+  EXPECT_EQ(level.starts[1].x, 0);
+  EXPECT_EQ(level.exits[2].x, 7);
+  EXPECT_STREQ(level.exits[2].path, "old");
+  EXPECT_FALSE(level.castle.present);
+  EXPECT_EQ(GameState.turtles.count + GameState.turtleFlies.count + GameState.spinies.count +
+                GameState.fireCircles.count + GameState.killerBlumes.count + GameState.mumpelBigs.count,
+            0);
+  EXPECT_EQ(GameState.fires->count, 0);
+  EXPECT_EQ(GameState.graxor, nullptr);
+  for (int line = 1; line <= 19; ++line)
+    EXPECT_NE(log.find("lvl:" + std::to_string(line) + ": position outside the level, line skipped"),
+              std::string::npos)
+        << line << "\n" << log;
+  // The level's last pixel and cell are inside it.
+  EXPECT_EQ(level.starts[3].x, 15999);
+  EXPECT_STREQ(level.exits[3].path, "q");
+  EXPECT_EQ(GameState.bretts.count, 1);
+  EXPECT_EQ(GameState.mumpels.count, 1);
+  EXPECT_EQ(log.find("lvl:20:"), std::string::npos);
+}
+
 TEST_F(ParserTest, PathsOfAHundredCharactersAreSkipped) {
   const std::string ok(99, 'a');
   const std::string tooLong(100, 'b');

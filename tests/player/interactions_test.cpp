@@ -29,7 +29,7 @@ TEST_F(Interactions, JumpingIntoABoxHitsItAndEndsTheBoost) {
   holdKey(SDLK_SPACE);
   for (int i = 0; i < 40 && GameState.level->bonus[cell] == COIN_BOX; ++i) frames(1);
   EXPECT_GE(hero().jumpCounter, JUMP_READY);  // the boost is over
-  EXPECT_GT(hero().y, 3120.0f + JUMP_SPEED);  // the head got at most one rise into the box
+  EXPECT_GT(hero().y, 3120.0f - 8.0f);  // the head got at most one rise of 8 into the box
   frames(40);
   EXPECT_EQ(GameState.level->bonus[cell], USED_BOX);
   EXPECT_EQ(GameState.coins, 1);

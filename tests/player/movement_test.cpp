@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "harness.h"
 #include "level/level.h"
@@ -21,7 +23,7 @@ int boostedFrames(const cPlayer& h, int n) {
   int boosted = 0;
   for (int i = 0; i < n; ++i) {
     runFrame();
-    if (h.vy == JUMP_SPEED) ++boosted;
+    if (h.vy == -8.0f) ++boosted;
   }
   return boosted;
 }
@@ -43,7 +45,7 @@ TEST_F(Movement, StandingJumpBoostsTwelveFramesAndNeedsANewPress) {
   frames(1);
   holdKey(SDLK_SPACE);
   frames(1);
-  EXPECT_EQ(hero().vy, JUMP_SPEED);
+  EXPECT_EQ(hero().vy, -8.0f);
   frames(1);
   EXPECT_LT(hero().y + hero().height, FLOOR_TOP);
 }
@@ -54,7 +56,7 @@ TEST_F(Movement, RunningJumpBoostsTwentyThreeFramesAndAirPressesDoNothing) {
   holdKey(SDLK_RIGHT);
   holdKey(SDLK_LCTRL);
   frames(60);
-  ASSERT_FLOAT_EQ(hero().vx, RUN_SPEED);
+  ASSERT_FLOAT_EQ(hero().vx, 8.0f);
 
   holdKey(SDLK_SPACE);
   int boosted = boostedFrames(hero(), 10);
@@ -73,12 +75,67 @@ TEST_F(Movement, RunningJumpBoostsTwentyThreeFramesAndAirPressesDoNothing) {
   EXPECT_EQ(boostedFrames(hero(), 150), 23);
 }
 
+// Holds jump from the ground until the hero lands again and measures the arc: how far his feet
+// rose, and the change of vy from each rising frame to the next once the boost has ended.
+struct tArc {
+  float rise = 0.0f;
+  int boostFrames = 0;
+  std::vector<float> risingSteps;
+};
+
+tArc jumpArc(cPlayer& h, void (*frame)()) {
+  tArc arc;
+  const float ground = h.y;
+  float top = h.y;
+  holdKey(SDLK_SPACE);
+  float lastVy = 0.0f;
+  for (int i = 0; i < 200; ++i) {
+    frame();
+    top = std::min(top, h.y);
+    if (h.vy == -8.0f)
+      ++arc.boostFrames;
+    else if (lastVy < 0.0f && h.vy <= 0.0f)
+      arc.risingSteps.push_back(h.vy - lastVy);
+    lastVy = h.vy;
+    if (i > 0 && h.onGround && h.vy == 0.0f) break;
+  }
+  holdKey(SDLK_SPACE, false);
+  arc.rise = ground - top;
+  return arc;
+}
+
+TEST_F(Movement, AStandingJumpRises156PixelsAndARunningOne244) {
+  // 12 (or 23) boost frames at 8 pixels up, then gravity adds 0.5 a frame: 7.5 + 7 + ... + 0.5.
+  struct Case {
+    bool running;
+    int boostFrames;
+    float rise;
+  };
+  for (const Case& c : {Case{false, 12, 156.0f}, Case{true, 23, 244.0f}}) {
+    loadLevel("flat", flatLevel(1000, 3100));
+    settle();
+    if (c.running) {
+      holdKey(SDLK_RIGHT);
+      holdKey(SDLK_LCTRL);
+      frames(60);
+      ASSERT_FLOAT_EQ(hero().vx, 8.0f);
+    }
+    const tArc arc = jumpArc(hero(), runFrame);
+    const char* what = c.running ? "running jump" : "standing jump";
+    EXPECT_EQ(arc.boostFrames, c.boostFrames) << what;
+    EXPECT_FLOAT_EQ(arc.rise, c.rise) << what;
+    ASSERT_EQ(arc.risingSteps.size(), 16u) << what << ": from -8 up to 0 in steps of 0.5";
+    for (float step : arc.risingSteps) EXPECT_FLOAT_EQ(step, 0.5f) << what;
+    releaseAllKeys();
+  }
+}
+
 TEST_F(Movement, WalkingJumpLengthFollowsTheSpeed) {
   loadLevel("flat", flatLevel(1000, 3100));
   settle();
   holdKey(SDLK_RIGHT);
   frames(40);
-  ASSERT_FLOAT_EQ(hero().vx, WALK_SPEED);
+  ASSERT_FLOAT_EQ(hero().vx, 4.0f);
   holdKey(SDLK_SPACE);
   frames(1);
   EXPECT_EQ(hero().jumpLength, 17);
@@ -90,22 +147,22 @@ TEST_F(Movement, ReleasingARunDropsToWalkingThenDecaysToAStandingRemainder) {
   holdKey(SDLK_RIGHT);
   holdKey(SDLK_LCTRL);
   frames(60);
-  ASSERT_FLOAT_EQ(hero().vx, RUN_SPEED);
+  ASSERT_FLOAT_EQ(hero().vx, 8.0f);
 
   holdKey(SDLK_RIGHT, false);  // the run control stays held
   frames(1);
-  EXPECT_FLOAT_EQ(hero().vx, WALK_SPEED);
+  EXPECT_FLOAT_EQ(hero().vx, 4.0f);
   frames(1);
-  EXPECT_NEAR(hero().vx, WALK_SPEED - FRICTION, 1e-5);
+  EXPECT_NEAR(hero().vx, 3.95f, 1e-5);
 
   int decayFrames = 1;
-  while (hero().vx > STANDING_SPEED && decayFrames < 200) {
+  while (hero().vx > 0.04f && decayFrames < 200) {
     frames(1);
     ++decayFrames;
   }
   EXPECT_EQ(decayFrames, 80);
   const float remainder = hero().vx;
-  EXPECT_LE(std::fabs(remainder), STANDING_SPEED);
+  EXPECT_LE(std::fabs(remainder), 0.04f);
   frames(30);
   EXPECT_EQ(hero().vx, remainder);
   EXPECT_EQ(hero().animFrame, 0);
@@ -160,12 +217,12 @@ TEST_F(Movement, WallsStopTheHeroAndTheLevelBandHoldsHim) {
   hero().x = 102;
   holdKey(SDLK_LEFT);
   frames(30);
-  EXPECT_GE(hero().x, MIN_HERO_X - WALK_SPEED);
+  EXPECT_GE(hero().x, 100.0f - 4.0f);
   frames(1);
-  EXPECT_GE(hero().x, MIN_HERO_X - WALK_SPEED);
+  EXPECT_GE(hero().x, 100.0f - 4.0f);
   hero().x = 15600;
   frames(1);
-  EXPECT_LE(hero().x, MAX_HERO_X);
+  EXPECT_LE(hero().x, 15500.0f);
 }
 
 TEST_F(Movement, MovingFloorsPushThreePixelsAFrame) {
@@ -213,13 +270,13 @@ TEST_F(Movement, JoystickSteersLikeTheKeys) {
   stick.right = true;
   stick.button1 = true;
   frames(60);
-  EXPECT_FLOAT_EQ(hero().vx, RUN_SPEED);
+  EXPECT_FLOAT_EQ(hero().vx, 8.0f);
   EXPECT_TRUE(hero().facingRight);
   stick.right = false;
   stick.button1 = false;
   stick.button0 = true;
   frames(1);
-  EXPECT_EQ(hero().vy, JUMP_SPEED);
+  EXPECT_EQ(hero().vy, -8.0f);
   stick.button0 = false;
   settle();
   stick.down = true;
@@ -273,6 +330,34 @@ TEST_F(Movement, CameraKeepsTheHeroInTheMiddleBandAndInsideTheLevel) {
     hero().followCamera();
     EXPECT_EQ(GameState.scrollX, c.wantX) << c.x;
     EXPECT_EQ(GameState.scrollY, c.wantY) << c.y;
+  }
+}
+
+TEST_F(Movement, TheCameraBandRunsFrom300To340AcrossAndFrom200To280Down) {
+  // The hero's place on the screen before the camera follows, and where the camera leaves him.
+  struct Case {
+    int screenX, keptX;
+  };
+  std::vector<Case> across = {{299, 300}, {300, 300}, {320, 320}, {341, 340}, {400, 340}};
+  for (int x = 321; x <= 340; ++x) across.push_back({x, x});
+  for (const Case& c : across) {
+    GameState.scrollX = 2000;
+    GameState.scrollY = 2000;
+    hero().x = static_cast<float>(2000 + c.screenX);
+    hero().y = 2240.0f;
+    hero().followCamera();
+    EXPECT_EQ(hero().x - GameState.scrollX, c.keptX) << "hero at screen x " << c.screenX;
+    EXPECT_EQ(GameState.scrollY, 2000) << "hero at screen x " << c.screenX;
+  }
+  const Case down[] = {{199, 200}, {200, 200}, {240, 240}, {280, 280}, {281, 280}};
+  for (const Case& c : down) {
+    GameState.scrollX = 2000;
+    GameState.scrollY = 2000;
+    hero().x = 2320.0f;
+    hero().y = static_cast<float>(2000 + c.screenX);
+    hero().followCamera();
+    EXPECT_EQ(hero().y - GameState.scrollY, c.keptX) << "hero at screen y " << c.screenX;
+    EXPECT_EQ(GameState.scrollX, 2000) << "hero at screen y " << c.screenX;
   }
 }
 

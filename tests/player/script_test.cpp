@@ -83,30 +83,31 @@ TEST_F(HeroScript, RunsJumpsGrowsShrinksDiesAndFinishesAtTheCastle) {
   settle();
 
   walkTo(700);
-  EXPECT_FLOAT_EQ(hero().vx, WALK_SPEED);
+  EXPECT_FLOAT_EQ(hero().vx, 4.0f) << "walking speed: 4 pixels a frame without the run control";
   jumpFor(16);
   walkTo(1000);
-  EXPECT_GT(hero().x, 22 * 40.0f) << "the jump clears the wall";
+  EXPECT_GT(hero().x, 22 * 40.0f) << "the jump rule: a walking jump (boost held 16 frames) clears a two-tile wall";
 
   walkTo(1255);
   jumpFor(10);
   releaseAllKeys();
   frames(40);
-  EXPECT_EQ(GameState.level->bonus[32 * LEVEL_ROWS + 77], 7) << "the box is used";
+  EXPECT_EQ(GameState.level->bonus[32 * LEVEL_ROWS + 77], 7)
+      << "the box rule: a mushroom box hit from below turns into a used box";
   chaseItem(600);
-  EXPECT_EQ(hero().power, 1) << "the mushroom makes him big";
-  EXPECT_EQ(hero().height, HERO_HEIGHT_BIG);
+  EXPECT_EQ(hero().power, 1) << "the mushroom rule: a small hero who takes a mushroom becomes big";
+  EXPECT_EQ(hero().height, 75) << "the mushroom rule: a big hero is 75 pixels tall";
 
   walkTo(2700);
-  EXPECT_EQ(hero().power, 0) << "the walker shrinks him";
-  EXPECT_GT(hero().blinkTimer, 0);
+  EXPECT_EQ(hero().power, 0) << "the hit rule: a walker's touch shrinks a big hero";
+  EXPECT_GT(hero().blinkTimer, 0) << "the hit rule: a shrunk hero blinks";
 
   const int lifesBefore = GameState.lifes;
-  EXPECT_EQ(lifesBefore, 5) << "no death before the pit";
+  EXPECT_EQ(lifesBefore, 5) << "the hit rule: a blinking hero cannot die, so no death before the pit";
   walkTo(3050);
   for (int i = 0; i < 300 && GameState.lifes == lifesBefore; ++i) frames(1);
-  EXPECT_EQ(GameState.lifes, lifesBefore - 1) << "the pit kills him";
-  EXPECT_STREQ(GameState.level->levelPath, "data/levels/castle");
+  EXPECT_EQ(GameState.lifes, lifesBefore - 1) << "the fall rule: below the level's bottom the hero dies, one life goes";
+  EXPECT_STREQ(GameState.level->levelPath, "data/levels/castle") << "the revive rule: the RESTART level follows a death";
 
   releaseAllKeys();
   settle();
@@ -114,9 +115,11 @@ TEST_F(HeroScript, RunsJumpsGrowsShrinksDiesAndFinishesAtTheCastle) {
   walkTo(930);
   jumpFor(12);
   for (int i = 0; i < 100 && std::string(GameState.level->levelPath) != "data/levels/end"; ++i) frames(1);
-  EXPECT_STREQ(GameState.level->levelPath, "data/levels/end") << "the castle leads on";
-  EXPECT_GE(GameState.score - scoreBefore, 1200);
-  EXPECT_NE(dir.read("data/save.sav").find("data/levels/end"), std::string::npos);
+  EXPECT_STREQ(GameState.level->levelPath, "data/levels/end")
+      << "the castle rule: touching the flag loads the castle's next level";
+  EXPECT_GE(GameState.score - scoreBefore, 1200) << "the flag rule: at least 1200 points, the bottom of the pole";
+  EXPECT_NE(dir.read("data/save.sav").find("data/levels/end"), std::string::npos)
+      << "the castle rule: the save leads to the castle's next level";
 }
 
 }  // namespace

@@ -111,6 +111,87 @@ TEST(LoadImage, RefusesAHugePictureFromItsHeader) {
   SDL_FreeSurface(picture);
 }
 
+std::string littleEndian16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)}; }
+std::string littleEndian32(long v) { return littleEndian16(static_cast<int>(v & 0xFFFF)) + littleEndian16(static_cast<int>(v >> 16 & 0xFFFF)); }
+std::string bigEndian16(int v) { return {static_cast<char>(v >> 8 & 0xFF), static_cast<char>(v & 0xFF)}; }
+std::string bigEndian32(long v) { return bigEndian16(static_cast<int>(v >> 16 & 0xFFFF)) + bigEndian16(static_cast<int>(v & 0xFFFF)); }
+
+// A PCX header of the given size and its run-length rows of one red plane byte each.
+std::string pcx(int w, int h, bool withPixels) {
+  std::string header(128, '\0');
+  header[0] = 10;  // maker
+  header[1] = 5;   // version
+  header[2] = 1;   // run-length
+  header[3] = 8;   // bits per plane
+  header.replace(8, 2, littleEndian16(w - 1));
+  header.replace(10, 2, littleEndian16(h - 1));
+  header[65] = 3;  // planes
+  header.replace(66, 2, littleEndian16(w));
+  if (!withPixels) return header;
+  std::string rows;
+  for (int row = 0; row < h; ++row)
+    for (int plane = 0; plane < 3; ++plane) rows += std::string{static_cast<char>(0xC0 | w), static_cast<char>(plane == 0 ? 200 : 10)};
+  return header + rows;
+}
+
+std::string tiff(long w, long h, bool bigEndian) {
+  auto u16 = bigEndian ? bigEndian16 : littleEndian16;
+  auto u32 = bigEndian ? bigEndian32 : littleEndian32;
+  std::string entryW = u16(256) + u16(4) + u32(1) + u32(w);                       // a LONG
+  std::string entryH = u16(257) + u16(3) + u32(1) + u16(static_cast<int>(h)) + u16(0);  // a SHORT
+  return std::string(bigEndian ? "MM\x00\x2A" : "II\x2A\x00", 4) + u32(8) + u16(2) + entryW + entryH + u32(0);
+}
+
+// Every picture format the loader reads is refused from its header when it declares a side above
+// the limit, before anything is decoded (an 8 KB file could otherwise ask for gigabytes); a file
+// whose format has no size the loader can check is not decoded at all. Small real pictures load.
+TEST(LoadImage, ChecksTheDeclaredSizeOfEveryFormatBeforeDecoding) {
+  const std::string big = std::to_string(MAX_PICTURE_SIDE + 904);  // 5000
+  const struct {
+    const char* name;
+    std::string bytes;
+    int loadsWithWidth;  // 0: refused
+    const char* said;    // in the log when refused
+  } cases[] = {
+      {"PNM text, at the limit", "P3\n# made here\n4 2\n255\n" + std::string(24, ' ') + "1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3\n", 4, ""},
+      {"PNM binary, too big", "P6\n" + big + " # wide\n" + big + "\n255\n" + std::string(8192, 'x'), 0, "5000 x 5000"},
+      {"PNM bitmap, too tall", "P4 8 " + big + "\n" + std::string(64, 'x'), 0, "8 x 5000"},
+      {"PNM without numbers", "P5\n#\n", 0, "cannot be read"},
+      // The library's XPM decoder crashes on a file cut short: that format is not read at all.
+      {"XPM", "/* XPM */\nstatic char *p[] = {\n\"3 2 1 1\",\n\"a c #FF0000\",\n\"aaa\",\n\"aaa\"};\n", 0, "not a picture format"},
+      {"PCX", pcx(3, 2, true), 3, ""},
+      {"PCX too big", pcx(5000, 5000, false), 0, "5000 x 5000"},
+      // The library's GIF decoder hangs on some files cut short: not read either.
+      {"GIF", "GIF89a" + littleEndian16(3) + littleEndian16(2) + std::string(3, '\0') + ",", 0, "not a picture format"},
+      {"BMP of the old header too big", "BM" + littleEndian32(26) + littleEndian32(0) + littleEndian32(26) + littleEndian32(12) +
+                                            littleEndian16(5000) + littleEndian16(5000) + littleEndian16(1) + littleEndian16(24), 0, "5000 x 5000"},
+      {"TIFF too big, little-endian", tiff(5000, 5000, false), 0, "5000 x 5000"},
+      {"TIFF too big, big-endian", tiff(10, 5000, true), 0, "10 x 5000"},
+      {"WEBP lossless too big", "RIFF" + littleEndian32(20) + "WEBPVP8L" + littleEndian32(5) + "\x2F" + littleEndian32((4999L) | (4999L << 14)), 0, "5000 x 5000"},
+      {"WEBP extended too big", "RIFF" + littleEndian32(22) + "WEBPVP8X" + littleEndian32(10) + std::string(4, '\0') +
+                                    littleEndian16(4999) + std::string(1, '\0') + littleEndian16(4999) + std::string(1, '\0'), 0, "5000 x 5000"},
+      {"icon", std::string("\x00\x00\x01\x00\x01\x00", 6) + std::string(16, '\x01'), 0, "not a picture format"},
+      {"unknown", "just some text", 0, "not a picture format"},
+  };
+  for (const auto& c : cases) {
+    ScopedTempDir dir;
+    dir.write("data/gfx/x", "");
+    writePicture("data/gfx/error");
+    dir.write("data/gfx/day.png", c.bytes);
+    SDL_Surface* picture = nullptr;
+    const std::string log = captureStdout([&] { picture = loadImage("data/gfx/day.png"); });
+    ASSERT_NE(picture, nullptr) << c.name;
+    if (c.loadsWithWidth) {
+      EXPECT_EQ(picture->w, c.loadsWithWidth) << c.name << ":\n" << log;
+    } else {
+      EXPECT_EQ(picture->w, 4) << c.name;
+      EXPECT_NE(log.find(c.said), std::string::npos) << c.name << ":\n" << log;
+      EXPECT_NE(log.find("data/gfx/day.png , fehlt."), std::string::npos) << c.name;
+    }
+    SDL_FreeSurface(picture);
+  }
+}
+
 TEST(LoadImage, AMissingFileLogsAndGivesTheErrorPicture) {
   ScopedTempDir dir;
   dir.write("data/gfx/x", "");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -281,6 +283,32 @@ TEST(Screenshot, TakesTheRandomNumberOrElseTheNextFreeOne) {
     EXPECT_EQ(dir.read("outside"), "keep") << c.name;
     const std::string made = dir.read(shotName(first + c.expected));
     EXPECT_EQ(made.substr(0, 2), "BM") << c.name << ": " << shotName(first + c.expected);
+  }
+}
+
+// A screenshot that cannot be written (a full disk, a file size limit) leaves no empty or partial
+// file behind and says so on the console.
+TEST(Screenshot, OneThatCannotBeWrittenLeavesNoFileAndSaysSo) {
+  for (const rlim_t limit : {rlim_t{0}, rlim_t{4096}}) {
+    ScopedTempDir dir;
+    dir.write("screenshots/.keep", "");
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit tight = old;
+    tight.rlim_cur = limit;
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    // The limit ends before the console's capture file is written.
+    const std::string log = captureStdout([&old] {
+      takeScreenshot();
+      setrlimit(RLIMIT_FSIZE, &old);
+    });
+    signal(SIGXFSZ, oldHandler);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator("screenshots"))
+      if (entry.path().filename() != ".keep") left.push_back(entry.path().string());
+    EXPECT_TRUE(left.empty()) << limit << ": " << left.front();
+    EXPECT_NE(log.find("could not be written"), std::string::npos) << limit << ": " << log;
   }
 }
 

@@ -94,6 +94,8 @@ TEST_P(MidFrameLoad, TheFrameRunsOnlyOverObjectsOfTheLevelNowLoaded) {
   // The end level goes on after its ending line; none of that belongs to the level the menu starts.
   dir.write("data/levels/e", std::string(HERO_STARTS) + "THEGAMEENDSHERE\nMUMPEL 20 5\nKILLERBLUME 3 5\n");
   dir.write("data/levels/levellist.txt", "data/levels/b\nB\n");
+  // The first entry of the list the ending writes, which its menu starts.
+  dir.write(ENDING_LEVEL_LIST[0].path, HERO_STARTS);
   std::snprintf(GameState.levelPaths[0], LEVEL_LIST_LINE, "data/levels/b");
   GameState.levelCount = 1;
   cLevel& level = *GameState.level;

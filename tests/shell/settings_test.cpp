@@ -23,16 +23,14 @@ TEST(Settings, ReadsDefaultsClampsAndNormalises) {
   const tSettingsCase cases[] = {
       {"", true, true, 2, true, false, 70},
       {"[Tumbro]\nGamespeed=5\n", true, true, 2, true, false, 10},
-      {"[Tumbro]\nGamespeed=500\nSound=7\nBlood=0\n", true, false, 7, true, false, 150},
+      {"[Tumbro]\nGamespeed=500\nSound=7\nBlood=0\n", true, false, 1, true, false, 150},
       {"[Tumbro]\r\nPixelation=3\r\nFULLSCREEN=0\r\nshowFPS=-1\r\n", true, true, 2, false, true, 70},
       {"[Other]\nBlood=0\nSound=0\n", true, true, 2, true, false, 70},
       {"Blood=0\n", true, true, 2, true, false, 70},
-      {"[Tumbro]\nSound=abc\nGamespeed=12xyz\nBlood\n", true, true, 0, true, false, 12},
+      {"[Tumbro]\nSound=abc\nGamespeed=12xyz\nBlood\n", true, true, 2, true, false, 12},
       // Numbers beyond 32 bits count as huge, not as what their low bits happen to be.
-      {"[Tumbro]\nGamespeed=99999999999999999999\nSound=4294967296\nBlood=4294967296\n", true, true, INT_MAX, true,
-       false, 150},
-      {"[Tumbro]\nGamespeed=4294967300\nSound=-4294967295\nshowFPS=-4294967296\n", true, true, INT_MIN, true, true,
-       150},
+      {"[Tumbro]\nGamespeed=99999999999999999999\nSound=4294967296\nBlood=4294967296\n", true, true, 1, true, false, 150},
+      {"[Tumbro]\nGamespeed=-99999999999999999999\nSound=-4294967295\nshowFPS=-4294967296\n", true, true, 1, true, true, 10},
   };
   for (const tSettingsCase& c : cases) {
     ScopedTempDir dir;
@@ -49,6 +47,52 @@ TEST(Settings, ReadsDefaultsClampsAndNormalises) {
     EXPECT_EQ(GameState.screenW, 640);
     EXPECT_EQ(GameState.screenH, 480);
   }
+}
+
+// A value that is not a number keeps the key's default and says so; a number is clamped as
+// always; a sound mode other than 0, 1 and 2 plays as 1 and goes back into the file as 1.
+TEST(Settings, AValueThatIsNoNumberKeepsTheDefaultWithAConsoleLine) {
+  const struct {
+    const char* line;
+    int gamespeed, sound;
+    bool blood, fullscreen;
+    const char* said;  // nothing when empty
+  } cases[] = {
+      {"Gamespeed=abc", 70, 2, true, true, "Gamespeed=abc is not a number"},
+      {"Gamespeed=", 70, 2, true, true, "Gamespeed= is not a number"},
+      {"Gamespeed=   ", 70, 2, true, true, "Gamespeed= is not a number"},
+      {"Gamespeed=-", 70, 2, true, true, "Gamespeed=- is not a number"},
+      {"Gamespeed=x12", 70, 2, true, true, "Gamespeed=x12 is not a number"},
+      {"Gamespeed=12fps", 12, 2, true, true, ""},
+      {"Gamespeed=+200", 150, 2, true, true, ""},
+      {"Gamespeed=-7", 10, 2, true, true, ""},
+      {"Sound=loud", 70, 2, true, true, "Sound=loud is not a number"},
+      {"Sound=42", 70, 1, true, true, "Sound takes 0, 1 or 2"},
+      {"Sound=-1", 70, 1, true, true, "Sound takes 0, 1 or 2"},
+      {"Sound=0", 70, 0, true, true, ""},
+      {"Blood=no", 70, 2, true, true, "Blood=no is not a number"},
+      {"FULLSCREEN=off", 70, 2, true, true, "FULLSCREEN=off is not a number"},
+      {"FULLSCREEN=0", 70, 2, true, false, ""},
+  };
+  for (const auto& c : cases) {
+    ScopedTempDir dir;
+    dir.write("t.ini", std::string("[Tumbro]\n") + c.line + "\n");
+    const std::string log = captureStdout([] { readSettingsFrom("t.ini"); });
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(GameState.gamespeed, c.gamespeed);
+    EXPECT_EQ(GameState.soundMode, c.sound);
+    EXPECT_EQ(GameState.blood, c.blood);
+    EXPECT_EQ(GameState.fullscreen, c.fullscreen);
+    if (c.said[0])
+      EXPECT_NE(log.find(c.said), std::string::npos) << log;
+    else
+      EXPECT_EQ(log, "");
+  }
+  ScopedTempDir dir;
+  dir.write("t.ini", "[Tumbro]\nSound=42\n");
+  captureStdout([] { readSettingsFrom("t.ini"); });
+  ASSERT_TRUE(writeSettings("t.ini"));
+  EXPECT_NE(dir.read("t.ini").find("Sound=1\n"), std::string::npos) << dir.read("t.ini");
 }
 
 TEST(Settings, WritesItsKeysAndKeepsEverythingElse) {

@@ -409,6 +409,38 @@ void canyon(cCanvas& t, cRandom& r, Rgb rock, Rgb crust, const std::string& v) {
   }
 }
 
+// WCAG relative luminance of a colour, 0 for black to 1 for white.
+float luminance(Rgb c) {
+  auto linear = [](uint8_t channel) {
+    const float v = channel / 255.0f;
+    return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+  };
+  return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float brightestUnder(const cCanvas& t, float factor) {
+  float brightest = 0;
+  for (int y = 0; y < G; ++y)
+    for (int x = 0; x < G; ++x)
+      if (!t.transparentAt(x, y)) brightest = std::max(brightest, luminance(shadeRgb(t.get(x, y), factor)));
+  return brightest;
+}
+
+// A shadow tile sinks until its brightest pixel is no lighter than a grey of 42: the HUD line's
+// cyan reads over it at 4.5 : 1 or better, while the pattern keeps its relief.
+void sinkIntoShadow(cCanvas& t) {
+  const float limit = luminance({42, 42, 42});
+  float low = 0, high = 1;
+  if (brightestUnder(t, high) <= limit) return;
+  for (int step = 0; step < 24; ++step) {
+    const float middle = (low + high) / 2;
+    (brightestUnder(t, middle) <= limit ? low : high) = middle;
+  }
+  for (int y = 0; y < G; ++y)
+    for (int x = 0; x < G; ++x)
+      if (!t.transparentAt(x, y)) t.set(x, y, shadeRgb(t.get(x, y), low));
+}
+
 }  // namespace
 
 int cTilePainter::build(const std::string& path) {
@@ -433,6 +465,17 @@ int cTilePainter::build(const std::string& path) {
         file.complain("a variant names a tile above it and a detail (cracks, stones or moss): " + tokens[1]);
         continue;
       }
+      write(tokens[1], small);
+      continue;
+    }
+    if (tokens[0] == "shadow" && tokens.size() >= 3) {
+      auto base = recipes.find(tokens[2]);
+      cCanvas small(G, G);
+      if (base == recipes.end() || !paint(tokens[2], base->second.kind, base->second.variant, base->second.colours, small)) {
+        file.complain("a shadow names a tile above it: " + tokens[1]);
+        continue;
+      }
+      sinkIntoShadow(small);
       write(tokens[1], small);
       continue;
     }

@@ -6,6 +6,9 @@
 // takes them (see the list in assets/tiles.txt).
 //   variant FOLDER/NAME BASE DETAIL
 // paints the tile BASE (written above) anew with DETAIL over it: cracks, stones or moss.
+//   shadow FOLDER/NAME BASE
+// paints the tile BASE (written above) sunk into shadow, dark enough for the HUD line to read
+// over it: ceilings and walls that pass behind the line in play.
 #pragma once
 
 #include <string>

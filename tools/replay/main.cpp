@@ -15,14 +15,15 @@
 //   replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut FRAMES]]
 //       looks for inputs that reach the goal and writes them as a script; --from keeps the
 //       keys of an earlier script (its first FRAMES frames) and searches on from there.
-//   replay GAMEDIR drive LEVEL PLAN SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut FRAMES]]
+//   replay GAMEDIR drive [LEVEL] PLAN [SCRIPT] [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut FRAMES]]
 //       (record, search and drive also take --start N: the level is entered at its start N, as
 //       a pipe into a room of the same file does; an exit goal counts a pipe back into that file)
-//       plays a plan of moves tied to the hero's place and writes the keys it held as a script;
-//       a plan is lines of: hold KEYS | wait N | press KEYS N (with the held keys) |
-//       until x|y >=|<= N | land (until he stands) | show (prints where he is) |
-//       await N [SETTLE] (waits for the first moment from which the next N lines get him through
-//       alive, and SETTLE frames more). Prints where the run ended.
+//       plays a plan of moves tied to the hero's place (see plan.h) and writes the keys it held
+//       as a script; a plan that names its level, start, goal and seed needs no LEVEL and no
+//       options. Prints where the run ended; status 1 when it does not reach its goal, or with
+//       --same-as RECORDING when its keys differ from that recording's.
+//   replay GAMEDIR derive SCRIPT PLAN
+//       writes the plan behind a recording (see derive.h) and drives it again to check it.
 //   replay GAMEDIR map LEVEL PNG [--scale N]
 //       draws the whole level (the rows and columns in use) into one picture at 1/N of its size
 //       (default 4): tiles, blocks, coins and objects where they begin, starts (S0..S4), pipe
@@ -46,8 +47,11 @@
 #include "frontend/menu.h"
 #include "level/level.h"
 #include "player/player.h"
+#include "derive.h"
+#include "forked.h"
 #include "hudwatch.h"
 #include "levelmap.h"
+#include "plan.h"
 #include "replayscript.h"
 #include "search.h"
 #include "session.h"
@@ -76,6 +80,7 @@ struct Options {
   unsigned seed = 1;
   int start = 0;           // the start the level is entered by (a room behind a pipe)
   std::string fromScript;  // search: go on from this script's keys
+  std::string sameAs;      // drive: the recording whose keys the drive must hold
   int cut = 0;             // search: only its first frames
   bool inWindow = false;   // the game shows in a window instead of running headless
   bool hud = false;        // play: the HUD line is checked over the run
@@ -94,6 +99,8 @@ bool readOptions(int argc, char** argv, int first, Options& options) {
       options.goalExit = argv[++i];
     else if (word == "--from" && hasValue)
       options.fromScript = fs::absolute(argv[++i]).string();
+    else if (word == "--same-as" && hasValue)
+      options.sameAs = fs::absolute(argv[++i]).string();
     else if (word == "--cut" && hasValue)
       options.cut = std::atoi(argv[++i]);
     else if (word == "--scale" && hasValue)
@@ -263,130 +270,57 @@ int runDemo(const Options& options) {
   return 0;
 }
 
-constexpr int PLAN_STEP_LIMIT = 3000;  // frames one "until" or "land" may take
-
-// Where the hero was before the last frame of a drive: a death puts him back at the start.
-struct tLastPlace {
-  int x = 0, y = 0;
-} lastPlace;
-
-// One plan line played on the run; false with a reason when the line is not understood or its
-// condition never comes true.
-bool drivePlanLine(replay::cRun& run, replay::Script& script, unsigned& held, const std::string& line,
-                   std::string& error) {
-  std::istringstream words(line);
-  std::string verb;
-  if (!(words >> verb) || verb[0] == '#') return true;
-  const auto play = [&](unsigned keys) {
-    lastPlace = {int(run.outcome().heroX), int(run.outcome().heroY)};
-    run.step(keys);
-    script.append(keys);
-  };
-  std::string keys, axis, relation;
-  int count = 0;
-  unsigned extra = 0;
-  if (verb == "show") {
-    say("  frame " + std::to_string(run.outcome().frames) + ": hero at x " + std::to_string(int(run.outcome().heroX)) +
-        ", y " + std::to_string(int(run.outcome().heroY)) + (run.outcome().standing ? ", standing" : ""));
-    return true;
-  }
-  if (verb == "hold" && words >> keys && replay::parseKeys(keys, held)) return true;
-  if (verb == "wait" && words >> count) {
-    for (int i = 0; i < count && !run.outcome().over; ++i) play(held);
-    return true;
-  }
-  if (verb == "press" && words >> keys >> count && replay::parseKeys(keys, extra)) {
-    for (int i = 0; i < count && !run.outcome().over; ++i) play(held | extra);
-    return true;
-  }
-  if (verb == "land") {
-    for (int i = 0; i < PLAN_STEP_LIMIT && !run.outcome().over; ++i) {
-      play(held);
-      if (run.outcome().standing) return true;
-    }
-    error = "he never lands";
-    return run.outcome().over;
-  }
-  if (verb == "until" && words >> axis >> relation >> count && (axis == "x" || axis == "y") &&
-      (relation == ">=" || relation == "<=")) {
-    const auto there = [&] {
-      const float at = axis == "x" ? run.outcome().heroX : run.outcome().heroY;
-      return relation == ">=" ? at >= static_cast<float>(count) : at <= static_cast<float>(count);
-    };
-    for (int i = 0; i < PLAN_STEP_LIMIT && !run.outcome().over && !there(); ++i) play(held);
-    if (!there() && !run.outcome().over) error = "never got there";
-    return there() || run.outcome().over;
-  }
-  error = "not understood";
-  return false;
-}
-
-constexpr int AWAIT_LIMIT = 400;  // frames an "await" may wait
-
-bool isAwaitLine(const std::string& line) {
-  std::istringstream words(line);
-  std::string verb;
-  return words >> verb && verb == "await";
-}
-
-// Whether the plan lines after a wait of `frames` (with the held keys) are played through and
-// the hero then lives `settle` frames more; tried in a forked copy, so the run stays as it is.
-bool survivesAfterWaiting(const replay::cRun& run, const replay::Script& script, unsigned held,
-                          const std::vector<std::string>& lines, int frames, int settle) {
-  std::fflush(nullptr);
-  pid_t child = fork();
-  if (child == 0) {
-    if (!std::freopen("/dev/null", "w", stdout)) _exit(1);
-    replay::cRun trial = run;
-    replay::Script keys = script;
-    for (int i = 0; i < frames && !trial.outcome().over; ++i) trial.step(held);
-    for (const std::string& line : lines) {
-      std::string error;
-      if (!trial.outcome().over && !drivePlanLine(trial, keys, held, line, error)) _exit(1);
-    }
-    for (int i = 0; i < settle && !trial.outcome().over; ++i) trial.step(held);
-    _exit(trial.outcome().died ? 1 : 0);
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// "await N [SETTLE]": waits, with the held keys, for the first moment from which the next N plan
-// lines get the hero through alive and keep him alive SETTLE frames (default 0) more: a hop
-// past a fire circle, whose turn differs from one load of the level to the next.
-bool awaitSafeMoment(replay::cRun& run, replay::Script& script, unsigned held, const std::vector<std::string>& lines,
-                     size_t index, std::string& error) {
-  std::istringstream words(lines[index]);
-  std::string verb;
-  int count = 0, settle = 0;
-  if (!(words >> verb >> count) || count < 1) {
-    error = "not understood";
+// Reads a plan; a plan without a level line takes level, start, goal and seed from the command.
+bool readPlan(const std::string& path, const Options& options, const std::string& level, replay::Plan& plan) {
+  std::string text, error;
+  if (!readText(path, text)) {
+    say(path + ": cannot read the plan");
     return false;
   }
-  words >> settle;
-  const size_t first = index + 1;
-  const size_t last = std::min(lines.size(), first + static_cast<size_t>(count));
-  const std::vector<std::string> next(lines.begin() + static_cast<long>(first), lines.begin() + static_cast<long>(last));
-  for (int frames = 0; frames <= AWAIT_LIMIT; ++frames) {
-    if (!survivesAfterWaiting(run, script, held, next, frames, settle)) continue;
-    for (int i = 0; i < frames && !run.outcome().over; ++i) {
-      run.step(held);
-      script.append(held);
-    }
-    return true;
+  if (!replay::parsePlan(text, plan, error)) {
+    say(path + ": " + error);
+    return false;
   }
-  error = "no safe moment";
+  if (!level.empty()) {
+    plan.header = scriptFor(options, level);
+  } else if (!plan.complete) {
+    say(path + ": the plan names no level");
+    return false;
+  }
+  return true;
+}
+
+// The first frame (from 0) at which two runs hold different keys, or -1 when they are the same.
+int firstDifference(const replay::Script& a, const replay::Script& b) {
+  const int frames = std::max(a.frameCount(), b.frameCount());
+  for (int frame = 0; frame < frames; ++frame)
+    if (a.keysAt(frame) != b.keysAt(frame)) return frame;
+  return -1;
+}
+
+// A recording is driven from its plan, never changed by hand: a drive holds its keys exactly.
+bool holdsTheRecordedKeys(const replay::Script& driven, const std::string& path) {
+  std::string text, error;
+  replay::Script recorded;
+  if (!readText(path, text) || !replay::parseScript(text, recorded, error)) {
+    say(path + ": cannot read the script " + error);
+    return false;
+  }
+  const int difference = firstDifference(driven, recorded);
+  if (difference < 0) return true;
+  say(path + ": the plan holds other keys from frame " + std::to_string(difference) +
+      " on; drive the recording again from its plan (levels/redrive.sh)");
   return false;
 }
 
+// drive [LEVEL] PLAN [SCRIPT]: plays the plan and writes the keys it held as a script.
 int drivePlan(const Options& options) {
-  std::string plan;
-  if (!readText(options.arguments[1], plan)) {
-    say(options.arguments[1] + ": cannot read the plan");
-    return 1;
-  }
-  replay::Script script = scriptFor(options, options.arguments[0]);
+  const bool levelGiven = options.arguments.size() == 3;
+  const std::string& planPath = options.arguments[levelGiven ? 1 : 0];
+  const std::string scriptPath = levelGiven ? options.arguments[2] : options.arguments.size() == 2 ? options.arguments[1] : "";
+  replay::Plan plan;
+  if (!readPlan(planPath, options, levelGiven ? options.arguments[0] : "", plan)) return 1;
+  replay::Script script = plan.header;
   replay::Script prefix;
   if (!options.fromScript.empty()) {
     std::string text, error;
@@ -402,28 +336,61 @@ int drivePlan(const Options& options) {
     run.step(prefix.keysAt(frame));
     script.append(prefix.keysAt(frame));
   }
-  unsigned held = 0;
-  std::vector<std::string> lines;
-  std::istringstream text(plan);
-  for (std::string line; std::getline(text, line);) lines.push_back(line);
-  for (size_t index = 0; index < lines.size() && !run.outcome().over; ++index) {
-    const std::string& line = lines[index];
-    const int number = static_cast<int>(index) + 1;
-    std::string error;
-    const bool played = isAwaitLine(line) ? awaitSafeMoment(run, script, held, lines, index, error)
-                                          : drivePlanLine(run, script, held, line, error);
-    if (!played) {
-      say(options.arguments[1] + ":" + std::to_string(number) + ": " + error + " (hero at x " +
-          std::to_string(int(run.outcome().heroX)) + ", y " + std::to_string(int(run.outcome().heroY)) + ", frame " +
-          std::to_string(run.outcome().frames) + ")");
-      break;
-    }
-  }
-  writeText(options.arguments[2], replay::writeScript(script));
-  say(options.arguments[2] + ": " + describe(script, run.outcome()) +
-      (run.outcome().died ? " (last seen at x " + std::to_string(lastPlace.x) + ", y " + std::to_string(lastPlace.y) + ")"
+  replay::cPlanDriver driver(run, script, plan.lines);
+  driver.tell = say;
+  if (!driver.drive())
+    say(planPath + ":" + std::to_string(driver.failedLine + 1) + ": " + driver.error + " (hero at x " +
+        std::to_string(int(run.outcome().heroX)) + ", y " + std::to_string(int(run.outcome().heroY)) + ", frame " +
+        std::to_string(run.outcome().frames) + ")");
+  if (!scriptPath.empty()) writeText(scriptPath, replay::writeScript(script));
+  say((scriptPath.empty() ? planPath : scriptPath) + ": " + describe(script, run.outcome()) +
+      (run.outcome().died ? " (last seen at x " + std::to_string(driver.lastX) + ", y " + std::to_string(driver.lastY) + ")"
                           : ""));
-  return run.outcome().reached ? 0 : 1;
+  if (!run.outcome().reached) return 1;
+  return options.sameAs.empty() || holdsTheRecordedKeys(script, options.sameAs) ? 0 : 1;
+}
+
+// derive SCRIPT PLAN: the plan behind a recording, checked by driving it again.
+int derivePlan(const Options& options) {
+  const std::string& scriptPath = options.arguments[0];
+  const std::string& planPath = options.arguments[1];
+  std::string text, error, plan;
+  replay::Script recording;
+  if (!readText(scriptPath, text) || !replay::parseScript(text, recording, error)) {
+    say(scriptPath + ": cannot read the script " + error);
+    return 1;
+  }
+  if (!replay::derivePlan(recording, plan, error)) {
+    say(scriptPath + ": " + error);
+    return 1;
+  }
+  writeText(planPath, plan);
+  replay::Plan parsed;
+  replay::parsePlan(plan, parsed, error);
+  // Driven again in a fresh copy, the plan must hold the same keys as the recording.
+  std::vector<replay::Step> steps;
+  replay::runForked<replay::Step>(
+      [&](std::vector<replay::Step>& found) {
+        replay::Script keys = parsed.header;
+        replay::cRun run(keys);
+        replay::cPlanDriver driver(run, keys, parsed.lines);
+        driver.drive();
+        if (run.outcome().reached) found = keys.steps;
+      },
+      steps);
+  const int lines = static_cast<int>(std::count(plan.begin(), plan.end(), '\n'));
+  if (steps.empty()) {
+    say(planPath + ": " + std::to_string(lines) + " lines; driven again it does not reach the goal");
+    return 1;
+  }
+  replay::Script driven = parsed.header;
+  driven.steps = steps;
+  const int difference = firstDifference(driven, recording);
+  say(planPath + ": " + std::to_string(lines) + " lines; driven again it reaches the goal in " +
+      std::to_string(driven.frameCount()) + " frames" +
+      (difference < 0 ? ", with the recording's keys"
+                      : ", leaving the recording's keys at frame " + std::to_string(difference)));
+  return 0;
 }
 
 int drawMap(const Options& options) {
@@ -453,7 +420,9 @@ int usage() {
                "       replay GAMEDIR watch SCRIPT... [--shots DIR] [--every N]\n"
                "       replay GAMEDIR record LEVEL SCRIPT [--goal-exit PATH]\n"
                "       replay GAMEDIR search LEVEL SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut N]]\n"
-               "       replay GAMEDIR drive LEVEL PLAN SCRIPT [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut N]]\n"
+               "       replay GAMEDIR drive [LEVEL] PLAN [SCRIPT] [--goal-exit PATH] [--seed N] [--from SCRIPT [--cut N]]\n"
+               "                            [--same-as RECORDING]\n"
+               "       replay GAMEDIR derive SCRIPT PLAN\n"
                "       (record, search and drive: [--start N] enters the level at its start N)\n"
                "       replay GAMEDIR map LEVEL PNG [--scale N]\n"
                "       replay GAMEDIR demo FRAMES --shots DIR [--every N] [--seed N]\n";
@@ -478,9 +447,14 @@ int main(int argc, char** argv) {
     for (std::string& argument : options.arguments) argument = fs::absolute(argument).string();
   if ((mode == "record" || mode == "search" || mode == "map") && options.arguments.size() == 2)
     options.arguments[1] = fs::absolute(options.arguments[1]).string();
-  if (mode == "drive" && options.arguments.size() == 3)
-    for (size_t i = 1; i < 3; ++i) options.arguments[i] = fs::absolute(options.arguments[i]).string();
-  bool known = (playing && !options.arguments.empty()) || (mode == "drive" && options.arguments.size() == 3) ||
+  // A level path stays as it is: it names a file of the game's data tree.
+  const bool levelGiven = mode == "drive" && options.arguments.size() == 3;
+  if (mode == "drive" || mode == "derive")
+    for (size_t i = levelGiven ? 1 : 0; i < options.arguments.size(); ++i)
+      options.arguments[i] = fs::absolute(options.arguments[i]).string();
+  const size_t count = options.arguments.size();
+  bool known = (playing && !options.arguments.empty()) || (mode == "drive" && count >= 1 && count <= 3) ||
+               (mode == "derive" && count == 2) ||
                ((mode == "record" || mode == "search" || mode == "map") && options.arguments.size() == 2) ||
                (mode == "demo" && options.arguments.size() == 1);
   if (!known) return usage();
@@ -498,6 +472,7 @@ int main(int argc, char** argv) {
                : mode == "search" ? searchScript(options)
                : mode == "map"    ? drawMap(options)
                : mode == "drive"  ? drivePlan(options)
+               : mode == "derive" ? derivePlan(options)
                                   : runDemo(options);
   replay::stopGame();
   std::fclose(report);

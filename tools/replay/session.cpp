@@ -9,6 +9,11 @@
 #include <fstream>
 #include <string>
 
+#include "enemies/mumpel.h"
+#include "enemies/mumpelbig.h"
+#include "enemies/spiny.h"
+#include "enemies/turtle.h"
+#include "enemies/turtlefly.h"
 #include "level/level.h"
 #include "player/player.h"
 #include "shell/assets.h"
@@ -156,6 +161,7 @@ cRun::cRun(const Script& runScript) : script(runScript) {
   GameState.lifes = REPLAY_LIFES;
   holdKeys(0);
   GameState.level->create(script.level.c_str(), script.start);
+  observeHero();
 }
 
 void cRun::step(unsigned keys) {
@@ -183,11 +189,7 @@ void cRun::frame() {
   waitFrame();
   ++result.frames;
   const std::string after = level.levelPath;
-  result.score = GameState.score;
-  result.heroX = GameState.hero->x;
-  result.heroY = GameState.hero->y;
-  result.heroFeet = GameState.hero->y + static_cast<float>(GameState.hero->height);
-  result.standing = GameState.hero->onGround || GameState.hero->onPlatform;
+  observeHero();
   if (GameState.lifes < lifes) {
     result.died = true;
     result.over = true;
@@ -195,6 +197,29 @@ void cRun::frame() {
     result.reached = script.goalIsCastle ? (!castleTarget.empty() && after == castleTarget) : after == script.goalPath;
     result.over = result.reached;
   }
+}
+
+template <class List>
+int countInPlay(List& list) {
+  int count = 0;
+  for (const cEnemy* enemy : list)
+    if (enemy->inPlay()) ++count;
+  return count;
+}
+
+void cRun::observeHero() {
+  const cPlayer& hero = *GameState.hero;
+  result.score = GameState.score;
+  result.heroX = hero.x;
+  result.heroY = hero.y;
+  result.heroFeet = hero.y + static_cast<float>(hero.height);
+  result.heroVx = hero.vx;
+  result.heroVy = hero.vy;
+  result.standing = hero.onGround || hero.onPlatform;
+  result.power = hero.power;
+  result.enemiesInPlay = countInPlay(GameState.mumpels) + countInPlay(GameState.mumpelBigs) +
+                         countInPlay(GameState.turtles) + countInPlay(GameState.turtleFlies) +
+                         countInPlay(GameState.spinies);
 }
 
 bool saveScreen(const std::string& path) { return SDL_SaveBMP(GameState.screen, path.c_str()) == 0; }

@@ -23,7 +23,11 @@ struct Outcome {
   float heroX = 0;
   float heroY = 0;
   float heroFeet = 0;  // heroY plus his height
+  float heroVx = 0;
+  float heroVy = 0;
   bool standing = false;  // on the ground or carried by a platform
+  int power = 0;          // the hero's form
+  int enemiesInPlay = 0;  // walkers, turtles, flying turtles and spinies not yet beaten
 };
 
 // One attempt at a level: loads it fresh with a new hero and the script's seed.
@@ -38,6 +42,7 @@ class cRun {
 
  private:
   void frame();
+  void observeHero();
   const Script& script;
   Outcome result;
 };
