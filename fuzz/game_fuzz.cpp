@@ -33,7 +33,7 @@ constexpr size_t LEVEL_BYTES = 64;
 constexpr size_t HEADER_BYTES = 16;
 constexpr int MAX_FRAMES = 3000;
 constexpr int IDLE_CALLS_PER_KEY = 16;
-constexpr long IDLE_CALLS_BEFORE_RESCUE = 200000;
+constexpr long IDLE_CALLS_BEFORE_RESCUE = 20000;
 
 struct tInput {
   const uint8_t* data = nullptr;
@@ -91,9 +91,12 @@ void idlePlayer() {
   const bool inMenu = !GameState.menuDone;
   uint8_t byte = 0;
   if (input.idleCalls > IDLE_CALLS_BEFORE_RESCUE) {
-    // A wait that the input could not end: leave the menu by the list, or resume.
+    // A wait that the input could not end: leave the menu by the list, or resume. The list may
+    // refuse its entry (the ending's list names levels this folder lacks), so Return and Escape
+    // take turns there.
     GameState.gameInProgress = true;
-    pushKey(inMenu && GameState.levelListShown ? SDLK_RETURN : SDLK_ESCAPE);
+    const bool tryList = inMenu && GameState.levelListShown && (input.idleCalls / IDLE_CALLS_PER_KEY) % 2 == 0;
+    pushKey(tryList ? SDLK_RETURN : SDLK_ESCAPE);
   } else if (!flipBudgetSpent() && takeByte(&byte)) {
     pushKey(inMenu ? menuKey(byte) : 'x');
   } else {
