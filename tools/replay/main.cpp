@@ -24,10 +24,11 @@
 //       --same-as RECORDING when its keys differ from that recording's.
 //   replay GAMEDIR derive SCRIPT PLAN
 //       writes the plan behind a recording (see derive.h) and drives it again to check it.
-//   replay GAMEDIR windows PLAN...
+//   replay GAMEDIR windows PLAN... [--floor N]
 //       the take-off windows of each plan's clean run (see windows.h): every jump's and every
 //       wait's window with its column, then the tightest and how far into the run it lies;
-//       status 1 when a plan does not reach its goal.
+//       status 1 when a plan does not reach its goal, or with --floor when its tightest window
+//       is under N frames or lies in the first half of the run.
 //   replay GAMEDIR map LEVEL PNG [--scale N]
 //       draws the whole level (the rows and columns in use) into one picture at 1/N of its size
 //       (default 4): tiles, blocks, coins and objects where they begin, starts (S0..S4), pipe
@@ -90,6 +91,7 @@ struct Options {
   bool inWindow = false;   // the game shows in a window instead of running headless
   bool hud = false;        // play: the HUD line is checked over the run
   int scale = DEFAULT_MAP_SCALE;
+  int floor = 0;  // windows: the narrowest window a plan may have
 };
 
 bool readOptions(int argc, char** argv, int first, Options& options) {
@@ -114,6 +116,8 @@ bool readOptions(int argc, char** argv, int first, Options& options) {
       options.start = std::clamp(std::atoi(argv[++i]), 0, 4);
     else if (word == "--seed" && hasValue)
       options.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    else if (word == "--floor" && hasValue)
+      options.floor = std::max(0, std::atoi(argv[++i]));
     else if (word == "--hud")
       options.hud = true;
     else if (word.rfind("--", 0) == 0)
@@ -415,6 +419,17 @@ int measurePlanWindows(const Options& options) {
       std::string lines = replay::describeWindows(windows);
       lines.pop_back();
       say(path + ":\n" + lines);
+      // A level held to a floor: its tightest window at least that wide, and in its second half.
+      const replay::tWindow* tightest = windows.tightest();
+      if (options.floor > 0 && tightest && tightest->size() < options.floor) {
+        say(path + ": the tightest window is " + std::to_string(tightest->size()) + " frames, under the floor of " +
+            std::to_string(options.floor));
+        status = 1;
+      }
+      if (options.floor > 0 && tightest && windows.share(*tightest) < 0.5) {
+        say(path + ": the tightest window lies in the first half of the run");
+        status = 1;
+      }
     }
   }
   return status;
@@ -451,7 +466,7 @@ int usage() {
                "                            [--same-as RECORDING]\n"
                "       replay GAMEDIR derive SCRIPT PLAN\n"
                "       (record, search and drive: [--start N] enters the level at its start N)\n"
-               "       replay GAMEDIR windows PLAN...\n"
+               "       replay GAMEDIR windows PLAN... [--floor N]\n"
                "       replay GAMEDIR map LEVEL PNG [--scale N]\n"
                "       replay GAMEDIR demo FRAMES --shots DIR [--every N] [--seed N]\n";
   return 2;
