@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the take-off windows of the plans in levels/plans/ and prints each move's window.
-# Without names it measures every plan and rewrites the table of each run's tightest window in
-# levels/README.md; with names (levels/windows.sh 5-main 5-bonus) it only prints theirs. Uses the
+# Without names it measures the plan of every level of the game (N-main) and rewrites the table
+# of each level's tightest window in levels/README.md; with names (levels/windows.sh 5-main
+# 5-bonus) it only prints theirs. Uses the
 # game built in build/ (another build folder by TUMBRO_BUILD=folder), two plans at a time (JOBS=n).
 set -euo pipefail
 levels=$(cd "$(dirname "$0")" && pwd)
@@ -10,7 +11,7 @@ replay=$build/tools/replay/replay
 [ -x "$replay" ] || { echo "windows: build the game first ($replay is missing)" >&2; exit 2; }
 rewrite=0
 if [ $# -eq 0 ]; then
-  set -- $(cd "$levels/plans" && ls *.plan | sed 's/\.plan$//' | sort -V)
+  set -- $(cd "$levels/plans" && ls [0-9]*-main.plan | sed 's/\.plan$//' | sort -V)
   rewrite=1
 fi
 scratch=$(mktemp -d)
