@@ -3,7 +3,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -12,7 +11,6 @@
 #include "forked.h"
 #include "level/level.h"
 #include "player/player.h"
-#include "shell/frame.h"
 
 namespace replay {
 namespace {
@@ -42,15 +40,10 @@ struct tCleanRun {
   const Outcome& before(int frame) const { return frame == 0 ? initial : after[static_cast<size_t>(frame - 1)]; }
 };
 
-// The copies that measure never show a frame: a budget of flips that cannot run out keeps the
-// game's sequences as they are and skips only the copy to the (headless) window.
-void showNothing() { setFlipBudget(LONG_MAX); }
-
 bool playClean(const Plan& plan, tCleanRun& clean) {
   std::vector<tRecord> records;
   runForked<tRecord>(
       [&](std::vector<tRecord>& found) {
-        showNothing();
         Script keys = plan.header;
         cRun run(keys);
         found.push_back({true, -1, 0, run.outcome()});
@@ -232,7 +225,6 @@ bool measureWindows(const Plan& plan, tWindows& windows, std::string& error) {
   std::vector<int> edges;
   runForked<int>(
       [&](std::vector<int>& found) {
-        showNothing();
         cRun run(plan.header);
         for (tMove& move : moves) {
           const int from = std::max(0, move.window.frame - WINDOW_REACH);
