@@ -1,6 +1,10 @@
 # Counts a level source's threats: walkers, turtles, spinies, plants, flying turtles, fire
 # circles, cannons and the boss (flames and platforms are not threats). Prints the count and
-# the level's idea (its "# Idea:" comment, joined into one line).
+# the level's idea (its "# Idea:" comment, joined into one line; without one, the header's
+# comment after its title line up to the secret).
+NR == 1 { next }
+NR > 1 && !headerDone && /^# / && !/^# Secret/ { header = header (header == "" ? "" : " ") substr($0, 3) }
+!/^# / || /^# Secret/ { headerDone = 1 }
 /^# Idea:/ { idea = substr($0, 9); inIdea = 1; next }
 inIdea && /^# / && !/^# [A-Z][a-z]*:/ { idea = idea " " substr($0, 3); next }
 { inIdea = 0 }
@@ -8,4 +12,4 @@ $1 == "OBJECT" && $3 ~ /^(MUMPEL|MUMPELBIG|TURTLE|TURTLEFLY|SPINY|KILLERBLUME|FI
 $1 == "MAP" { inMap = 1; next }
 $1 == "END" { inMap = 0; next }
 inMap { for (c in threat) count += gsub(c == "." ? "\\." : "[" c "]", "&") }
-END { printf "%d\t%s\n", count, idea }
+END { printf "%d\t%s\n", count, idea != "" ? idea : header }

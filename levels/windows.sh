@@ -2,14 +2,17 @@
 # Measures the take-off windows of the plans in levels/plans/ and prints each move's window.
 # Without names it measures the plan of every level of the game (N-main) and rewrites the table
 # of each level's tightest window in levels/README.md; with names (levels/windows.sh 5-main
-# 5-bonus) it only prints theirs. Uses the
-# game built in build/ (another build folder by TUMBRO_BUILD=folder), two plans at a time (JOBS=n).
+# 5-bonus) it only prints theirs, and keeps them for the table (TABLE_ONLY=1 levels/windows.sh
+# rewrites the table from the kept reports). Uses the game built in build/ (another build folder
+# by TUMBRO_BUILD=folder), two plans at a time (JOBS=n).
 set -euo pipefail
 levels=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${TUMBRO_BUILD:-$levels/../build}" && pwd)
 replay=$build/tools/replay/replay
 [ -x "$replay" ] || { echo "windows: build the game first ($replay is missing)" >&2; exit 2; }
 rewrite=0
+# TABLE_ONLY=1 rewrites the table from the reports kept in build/windows/ without measuring.
+if [ "${TABLE_ONLY:-0}" = 1 ]; then set --; fi
 if [ $# -eq 0 ]; then
   set -- $(cd "$levels/plans" && ls [0-9]*-main.plan | sed 's/\.plan$//' | sort -V)
   rewrite=1
@@ -27,12 +30,14 @@ export -f measure_one
 export levels build replay scratch
 start=$SECONDS
 status=0
-printf '%s\n' "$@" | xargs -P "${JOBS:-2}" -I{} bash -c 'measure_one "$1"' _ {} || status=1
-for name in "$@"; do
-  echo "== $name"
-  sed "s|$levels/||" "$scratch/$name.out"
-done
-echo "windows: $# plans in $((SECONDS - start)) s"
+if [ "${TABLE_ONLY:-0}" != 1 ]; then
+  printf '%s\n' "$@" | xargs -P "${JOBS:-2}" -I{} bash -c 'measure_one "$1"' _ {} || status=1
+  for name in "$@"; do
+    echo "== $name"
+    sed "s|$levels/||" "$scratch/$name.out"
+  done
+  echo "windows: $# plans in $((SECONDS - start)) s"
+fi
 
 # The table: one row a run, from the lines "clean run: F frames (S s)" and
 # "tightest: N frames[ or more], jump at column C, P % of the run".
