@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
-# Writes levels/24/main.lvl: three storeys of the final castle, climbed from the cellars to the
-# ramparts, the boss on his bridge at the top.
+# Writes the map of levels/24/main.lvl: three storeys of the final castle, climbed from the
+# cellars to the ramparts, the boss on his bridge at the top. Run it after a change and drive
+# the level's plan again (levels/redrive.sh 24-main).
+import os
+
 W, H = 400, 100
 g = [['.'] * W for _ in range(H)]
 
@@ -136,15 +139,20 @@ for c in range(40, 46):
 put(34, 61, 'F')
 put(28, F2 - 1, 's'); put(25, F2 - 1, 's')
 
-# ---------------------------------------------------------------- the second climb (cols 2-20)
-rect(1, 20, 34, F2 - 1, '.')
+# ---------------------------------------------------------------- the second climb (cols 1-21)
+# The first climb seen in a mirror, thirty rows higher: the galleries come in from the east and
+# the ramparts leave eastward, so the same rhythm of hops reads the other way round.
+def mirrored(c):
+    return 277 - c
+
+
+rect(1, 21, 34, F2 - 1, '.')
 rect(0, 0, 30, 99, 'c')
-ledges2 = [(16, 20, 63), (9, 13, 60), (2, 6, 57), (9, 13, 54), (16, 20, 51), (10, 14, 48),
-           (3, 7, 45), (10, 13, 42), (16, 20, 39)]
-for c0, c1, r in ledges2:
-    rect(c0, c1, r, r, 'C')
-put(6, 56, 'x')
-put(18, 50, 'f')
+# Its ledges pass behind the score line as the camera climbs: stone in shadow.
+for c0, c1, r in ledges1:
+    rect(mirrored(c1), mirrored(c0), r - 30, r - 30, 'D')
+# its cannon sits in the west wall and fires across the hops from the fourth ledge to the sixth
+put(1, 50, 'D'); put(1, 49, 'x')
 
 # ---------------------------------------------------------------- storey 3: the ramparts (east)
 F3 = 36
@@ -152,8 +160,8 @@ rect(21, W - 1, F3, 39, 'C')
 rect(21, W - 1, F3, F3, 'B')
 rect(0, W - 1, 0, F3 - 1, '.')
 rect(0, 0, 30, 39, 'c')
-rect(1, 20, 36, 39, '.')
-rect(16, 20, 39, 39, 'C')
+rect(1, 21, 36, 39, '.')
+rect(15, 19, 39, 39, 'D')
 # towers and the run east
 put(30, F3 - 1, 'm'); put(36, F3 - 1, 't')
 rect(44, 47, 32, F3 - 1, 'C'); put(45, 31, 'x')
@@ -172,32 +180,42 @@ put(160, 31, 'F')
 put(168, F3 - 1, 's'); put(171, F3 - 1, 's'); put(174, F3 - 1, 's')
 column(180, 33, F3, plant=True)
 # the field of flames, crossed on lifts between fire circles under cannon fire
-pit(188, 230, F3, 39)
+pit(188, 228, F3, 39)
 put(191, 28, '_')
 rect(197, 199, 33, 39, 'C')
 put(203, 27, '_')
 rect(210, 212, 33, 39, 'C')
 put(216, 28, '_')
 rect(222, 224, 33, 39, 'C')
-put(226, 27, '_')
-put(208, 26, 'F'); put(220, 25, 'F')
-rect(236, 237, 31, F3 - 1, 'C'); put(236, 30, 'x')
-put(214, 20, 'f')
+# the circles sweep the tops of the last two stones, clear of the lifts' paths
+put(211, 30, 'F'); put(223, 30, 'F')
+rect(236, 237, 32, F3 - 1, 'C'); put(236, 31, 'x')
 put(240, F3 - 1, 'M'); put(246, F3 - 1, 't')
 put(254, 31, 'F'); put(262, 30, 'F')
 put(270, F3 - 1, 'm'); put(273, F3 - 1, 'm')
-column(280, 33, F3, plant=True)
+column(280, 33, F3)
 put(290, 28, 'f')
 rect(294, 296, 32, F3 - 1, 'C'); put(295, 31, 'x')
 for c in range(300, 318):
     if c % 2 == 0:
         put(c, 31, 'o')
-# the boss on his bridge over the fire; the floor goes on behind the barrier
+# The set piece: a brick walk over a field of flames up to the boss's own bridge, under his
+# breath and his rain of hammers; one gap in the walk. The floor goes on behind his barrier.
+FIELD = 326
 BOSS = 350
-pit(BOSS, BOSS + 15, F3, 39)
+rect(FIELD, BOSS + 15, F3, 39, '.')
+rect(FIELD, BOSS + 15, F3 + 2, F3 + 2, '^')
+rect(FIELD, BOSS + 15, F3 + 3, 39, 'C')
+rect(FIELD, BOSS - 1, F3, F3, 'b')
+rect(337, 338, F3, F3, '.')
 put(BOSS, F3 - 4, 'X')
 put(372, F3 - 1, 's')
 put(384, F3 - 1, 'Z')
 
-rows = [''.join(r) for r in g]
-print('\n'.join(rows))
+# The map replaces the one in the level source; its header stays as written there.
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'levels', '24', 'main.lvl')
+with open(SOURCE) as f:
+    header = f.read().split('\nMAP ')[0]
+rows = [''.join(r).rstrip('.') or '.' for r in g]
+with open(SOURCE, 'w') as f:
+    f.write(header + '\nMAP 0\n' + '\n'.join(rows) + '\nEND\n')
