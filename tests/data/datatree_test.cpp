@@ -368,13 +368,16 @@ TEST_F(DataTree, MenuPlatesShareOneLook) {
   SDL_FreeSurface(first);
 }
 
-// A level's lowest floor lies on its bottom two rows, at screen y 400 when the camera rests on
-// the level's bottom: a pit there shows the background below that line. It must read as depth,
-// dark and darker downwards, in no colour of ground or scenery. Every background is checked,
-// found from the folder.
-TEST_F(DataTree, BackgroundsAreDarkBelowTheFloorLine) {
+// The picture never scrolls vertically: when the camera rises, its part below the floor line
+// (screen y 400 with the camera on the level's bottom) shows above the ground. That part goes on
+// with the scenery: no edge across the picture below which it sinks into the dark, and about as
+// light as the scenery above the line. Every background is checked, found from the folder.
+TEST_F(DataTree, BackgroundsGoOnBelowTheFloorLine) {
   constexpr int FLOOR_LINE = 400;
-  constexpr double PIT_LUMINANCE = 0.03;  // about a grey of 48: no tile of the game is that dark
+  constexpr int WINDOW = 8;            // rows averaged on each side of an edge: a mortar line is no edge
+  constexpr double DARKER = 1.6;       // a step this much darker, as a contrast ratio, is an edge
+  constexpr double EDGE_SHARE = 0.5;   // an edge across half of the columns is a band
+  constexpr double KEPT_LIGHT = 0.4;   // mean luminance below the line against the 80 rows above it
   int backgrounds = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator("data/gfx/background")) {
     SDL_Surface* picture = loadPicture(entry.path().c_str());
@@ -384,23 +387,35 @@ TEST_F(DataTree, BackgroundsAreDarkBelowTheFloorLine) {
       continue;
     }
     ++backgrounds;
-    auto luminanceAt = [&](int x, int y) {
-      Uint8 r, g, b;
-      SDL_GetRGB(pixelAt(picture, x, y), picture->format, &r, &g, &b);
-      return relativeLuminance({double(r), double(g), double(b)});
-    };
-    double brightest = 0, top = 0, bottom = 0;
-    int bx = 0, by = 0;
-    for (int y = FLOOR_LINE; y < picture->h; ++y)
-      for (int x = 0; x < picture->w; ++x) {
-        const double l = luminanceAt(x, y);
-        if (l > brightest) brightest = l, bx = x, by = y;
-        if (y == FLOOR_LINE) top += l;
-        if (y == picture->h - 1) bottom += l;
+    const int w = picture->w, h = picture->h;
+    // Column sums of luminance from the top, so that any run of rows is summed at once.
+    std::vector<double> sums(static_cast<size_t>(w) * (h + 1), 0.0);
+    auto sumAt = [&](int x, int y) -> double& { return sums[static_cast<size_t>(y) * w + x]; };
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        Uint8 r, g, b;
+        SDL_GetRGB(pixelAt(picture, x, y), picture->format, &r, &g, &b);
+        sumAt(x, y + 1) = sumAt(x, y) + relativeLuminance({double(r), double(g), double(b)});
       }
-    EXPECT_LE(brightest, PIT_LUMINANCE) << entry.path() << ": a pit shows a light pixel at " << bx << ", " << by
-                                         << " (luminance " << brightest << "); paint its bottom with a pit layer";
-    EXPECT_LT(bottom, top) << entry.path() << ": a pit grows no darker with depth";
+    double widest = 0;
+    int edgeRow = 0;
+    for (int y = FLOOR_LINE - 2 * WINDOW; y + WINDOW <= h; ++y) {
+      int edges = 0;
+      for (int x = 0; x < w; ++x) {
+        const double above = (sumAt(x, y) - sumAt(x, y - WINDOW)) / WINDOW;
+        const double below = (sumAt(x, y + WINDOW) - sumAt(x, y)) / WINDOW;
+        edges += (above + 0.05) / (below + 0.05) > DARKER;
+      }
+      if (edges > widest * w) widest = edges / double(w), edgeRow = y;
+    }
+    EXPECT_LT(widest, EDGE_SHARE) << entry.path() << ": the picture sinks into the dark across " << widest * 100
+                                  << " % of its width at y " << edgeRow << "; let the scenery go on down";
+    double belowLine = 0, aboveLine = 0;
+    for (int x = 0; x < w; ++x) {
+      belowLine += sumAt(x, h) - sumAt(x, FLOOR_LINE);
+      aboveLine += sumAt(x, FLOOR_LINE) - sumAt(x, FLOOR_LINE - (h - FLOOR_LINE));
+    }
+    EXPECT_GE(belowLine, KEPT_LIGHT * aboveLine) << entry.path() << ": its bottom is a dark band";
     SDL_FreeSurface(picture);
   }
   EXPECT_GE(backgrounds, 10);

@@ -253,25 +253,6 @@ bool cScenePainter::paintLayer(cSourceFile& file, const std::vector<std::string>
       k = k * k * (3 - 2 * k);
       for (int x = 0; x < HW; ++x) c.set(x, y, mixRgb(c.get(x, y), col, amount * k));
     }
-  } else if (kind == "pit" && t.size() >= 5) {
-    // Below the floor line only a pit shows the picture: it sinks into the dark with depth.
-    int y0 = static_cast<int>(num(1));
-    Rgb col = colourAt(file, t, 2);
-    for (int y = std::max(y0, 0); y < HH; ++y) {
-      float k = (y - y0) / float(std::max(HH - 1 - y0, 1));
-      c.fillRect(0, y, HW, 1, shadeRgb(col, 1.0f - 0.7f * std::sqrt(k)));
-    }
-    // Faint ledges of the far wall, fewer and dimmer as they go down.
-    for (int k = 0; k < 3; ++k) {
-      int y = y0 + 6 + k * 9;
-      if (y >= HH) break;
-      for (int x = 0; x < HW; ++x)
-        if ((x * 13 + k * 71) % 97 < 60 - k * 15) c.set(x, y, shadeRgb(c.get(x, y), 1.25f - 0.06f * k));
-    }
-  } else if (kind == "ground" && t.size() >= 8) {
-    int y = static_cast<int>(num(1));
-    c.fillRect(0, y, HW, HH - y, colourAt(file, t, 5));
-    c.fillRect(0, y, HW, 2, colourAt(file, t, 2));
   } else {
     return false;
   }

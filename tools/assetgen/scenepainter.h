@@ -1,7 +1,9 @@
 // Backgrounds, scenery and castles (assets/scenes.txt), painted at half size and enlarged twice.
 //
 //   background PATH           a 640 x 480 picture that repeats every 640 pixels; layers follow,
-//                             back to front, up to "end" (coordinates on the 320 x 240 half grid):
+//                             back to front, up to "end" (coordinates on the 320 x 240 half grid).
+//                             Hills, rocks and walls fill down to the bottom edge: the picture
+//                             never scrolls vertically, so its lower part shows when the camera rises.
 //     light left|right        where the light comes from, for the layers that follow (right
 //                             unless said): lit and shaded slopes, trees and pines
 //     sky r g b r g b         vertical gradient, top colour then bottom colour
@@ -18,9 +20,6 @@
 //     rocks TOP BOTTOM r g b  cave ceiling and floor with hanging and standing points
 //     shade Y FADE PERCENT r g b        blends the colour at PERCENT over rows 0 to Y and
 //                             fades it out over FADE rows: the dark top behind the HUD line
-//     pit Y r g b             from Y (the floor line, half-row 200) down: what a pit shows, the
-//                             colour sinking into the dark, with faint ledges
-//     ground Y r g b r g b    a flat band from Y down: top edge colour, fill colour
 //   bush PATH W H r g b       a scenery bush of W x H half-pixels
 //   cloud PATH W H            a scenery cloud
 //   castle PATH WIDTH HEIGHT  an exit castle in a 560 x 360 frame with the flagpole at its left

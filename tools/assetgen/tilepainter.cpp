@@ -178,20 +178,59 @@ void lava(cCanvas& t, Rgb hot, Rgb glow, const std::string& v) {
   }
 }
 
+// The body of a deep cloud: puffs laid like scales, each with a darker rim along its lower edge
+// over the puffs below it;
+// the pattern repeats every tile both ways, so rows and columns of it join without a seam.
+Rgb puffBody(int x, int y, Rgb body, Rgb seam) {
+  Rgb c = body;
+  for (int row = 2; row >= -1; --row)  // upper puffs in front of the lower ones
+    for (int column = -1; column <= 2; ++column) {
+      const float cx = column * 10.0f + (row % 2 != 0 ? 5 : 0), cy = row * 10.0f - 3;
+      const float d = std::hypot(x - cx, y - cy);
+      if (d > 7.2f) continue;
+      c = d > 6.0f && y > cy + 1 ? seam : body;
+    }
+  return c;
+}
+
+// A cloud to stand on, unlike the sky's soft clouds behind it: a flat walkable crest with a bright
+// lip, a firm dark rim all round and a cooler underside of scalloped puffs. Stacked rows join into
+// one mass: "top" ends in body below, "fill" is body only, "bottom" is body above a scalloped
+// underside, so a floor several rows deep shows no stripes.
 void cloud(cCanvas& t, Rgb white, Rgb shade, const std::string& v) {
-  bool left = v == "left" || v == "single", right = v == "right" || v == "single";
+  const bool left = v == "left" || v == "single", right = v == "right" || v == "single";
+  const bool crest = v != "fill" && v != "bottom", underside = v != "fill" && v != "top";
+  const bool stacked = v == "top" || v == "fill" || v == "bottom";
+  const Rgb rim = shadeRgb(shade, 0.38f), lip = shadeRgb(white, 1.1f);
+  const Rgb body = mixRgb(white, shade, 0.35f), seam = shadeRgb(shade, 0.82f);
+  auto scallop = [](int x, int phase) {  // 0 at a puff's middle, 2 where two puffs meet
+    const float s = std::sin(3.14159f * ((x + phase) % 10 + 0.5f) / 10);
+    return 2 - static_cast<int>(std::lround(2 * s));
+  };
   for (int y = 0; y < G; ++y)
     for (int x = 0; x < G; ++x) {
-      float dx = 0;
-      if (left && x < 8) dx = (8 - x) / 8.0f;
-      if (right && x > 11) dx = (x - 11) / 8.0f;
-      float dy = y < 7 ? (7 - y) / 7.0f : y > 13 ? (y - 13) / 6.0f : 0;
-      float bump = 0.25f * std::sin(x * 0.9f);
-      if (dx * dx + dy * dy > 1.0f + bump * dy) continue;
-      t.set(x, y, y > 11 ? shade : white);
+      const int top = crest ? 1 + (scallop(x, 0) + 1) / 2 : 0;   // a gentle crest, rows 1 to 2
+      const int bottom = underside ? G - 2 - scallop(x, 5) : G - 1;
+      if (y < top || y > bottom) continue;
+      // Rounded ends: an ellipse over the outer eight columns.
+      const float dx = left && x < 8 ? (8 - x) / 8.0f : right && x > 11 ? (x - 11) / 8.0f : 0;
+      const float dy = (y - (top + bottom) / 2.0f) / ((bottom - top) / 2.0f + 0.5f);
+      if (dx > 0 && dx * dx + dy * dy > 1.0f) continue;
+      Rgb c = white;
+      if (stacked) {
+        c = puffBody(x, y, body, seam);
+      } else if (y > 11) {
+        c = shade;
+      } else if (y > 9) {
+        c = mixRgb(white, shade, 0.5f);
+      }
+      if (crest && y == top) c = lip;
+      if (crest && y == top + 1 && !stacked) c = white;
+      if (crest && stacked && y < top + 5) c = mixRgb(white, body, (y - top) / 5.0f);
+      if (underside && y >= bottom - 1) c = shadeRgb(shade, 0.8f);
+      t.set(x, y, c);
     }
-  // A dark rim tells a cloud to stand on from the sky's own clouds behind it.
-  t.outline(shadeRgb(shade, 0.45f));
+  t.outline(rim);
 }
 
 void conveyor(cCanvas& t, Rgb belt, Rgb arrow, const std::string& v) {

@@ -97,9 +97,13 @@ void lookForHiddenWalkers(tHudReport& report) {
 }
 
 void lookBehindHud() {
-  if (++watch.frame % HUD_WATCH_INTERVAL != 0) return;
-  const tHudFrame seen = {watch.frame, measureHudBand(GameState.screen)};
   tHudReport& report = watch.report;
+  if (++watch.frame == 1 || GameState.scrollY < report.highestCameraY) {
+    report.highestCameraY = GameState.scrollY;
+    report.highestCameraFrame = watch.frame;
+  }
+  if (watch.frame % HUD_WATCH_INTERVAL != 0) return;
+  const tHudFrame seen = {watch.frame, measureHudBand(GameState.screen)};
   ++report.checked;
   lookForHiddenWalkers(report);
   if (report.checked == 1 || seen.band.dimShare > report.worst.band.dimShare) report.worst = seen;
@@ -130,6 +134,7 @@ std::string describeHud(const tHudReport& report) {
   out << "HUD line checked at " << report.checked << " frames, " << report.failing.size() << " with more than "
       << percent(DIM_SHARE_LIMIT) << " of it under 3:1";
   if (report.checked > 0) out << "; worst " << describeFrame(report.worst);
+  out << "; camera highest at frame " << report.highestCameraFrame << " (y " << report.highestCameraY << ")";
   if (report.hiddenWalkerFrames > 0)
     out << "; walkers behind it at " << report.hiddenWalkerFrames << " frames, first at " << report.firstHiddenWalker;
   for (const std::string& line : report.failing) out << "\n  " << line;

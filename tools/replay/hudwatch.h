@@ -24,6 +24,8 @@ struct tHudReport {
   std::vector<std::string> failing;  // one line per frame with too much of the area dim
   int hiddenWalkerFrames = 0;
   std::string firstHiddenWalker;     // its frame, what stood there and where
+  int highestCameraFrame = 0;        // where the camera stood highest in the run (first such frame)
+  int highestCameraY = 0;
   bool passed() const { return failing.empty() && hiddenWalkerFrames == 0; }
 };
 

@@ -24,6 +24,11 @@
 //       --same-as RECORDING when its keys differ from that recording's.
 //   replay GAMEDIR derive SCRIPT PLAN
 //       writes the plan behind a recording (see derive.h) and drives it again to check it.
+//   replay GAMEDIR windows PLAN... [--floor N]
+//       the take-off windows of each plan's clean run (see windows.h): every jump's and every
+//       wait's window with its column, then the tightest and how far into the run it lies;
+//       status 1 when a plan does not reach its goal, or with --floor when its tightest window
+//       is under N frames or lies in the first half of the run.
 //   replay GAMEDIR map LEVEL PNG [--scale N]
 //       draws the whole level (the rows and columns in use) into one picture at 1/N of its size
 //       (default 4): tiles, blocks, coins and objects where they begin, starts (S0..S4), pipe
@@ -48,6 +53,7 @@
 #include "level/level.h"
 #include "player/player.h"
 #include "derive.h"
+#include "windows.h"
 #include "forked.h"
 #include "hudwatch.h"
 #include "levelmap.h"
@@ -85,6 +91,7 @@ struct Options {
   bool inWindow = false;   // the game shows in a window instead of running headless
   bool hud = false;        // play: the HUD line is checked over the run
   int scale = DEFAULT_MAP_SCALE;
+  int floor = 0;  // windows: the narrowest window a plan may have
 };
 
 bool readOptions(int argc, char** argv, int first, Options& options) {
@@ -109,6 +116,8 @@ bool readOptions(int argc, char** argv, int first, Options& options) {
       options.start = std::clamp(std::atoi(argv[++i]), 0, 4);
     else if (word == "--seed" && hasValue)
       options.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    else if (word == "--floor" && hasValue)
+      options.floor = std::max(0, std::atoi(argv[++i]));
     else if (word == "--hud")
       options.hud = true;
     else if (word.rfind("--", 0) == 0)
@@ -393,6 +402,39 @@ int derivePlan(const Options& options) {
   return 0;
 }
 
+// windows PLAN...: how precisely each plan's moves must be timed. The runs play in forked
+// copies of the game, so that one plan's level leaves nothing behind for the next.
+int measurePlanWindows(const Options& options) {
+  int status = 0;
+  for (const std::string& path : options.arguments) {
+    replay::Plan plan;
+    replay::tWindows windows;
+    std::string error;
+    if (!readPlan(path, options, "", plan)) {
+      status = 1;
+    } else if (!replay::measureWindows(plan, windows, error)) {
+      say(path + ": " + error);
+      status = 1;
+    } else {
+      std::string lines = replay::describeWindows(windows);
+      lines.pop_back();
+      say(path + ":\n" + lines);
+      // A level held to a floor: its tightest window at least that wide, and in its second half.
+      const replay::tWindow* tightest = windows.tightest();
+      if (options.floor > 0 && tightest && tightest->size() < options.floor) {
+        say(path + ": the tightest window is " + std::to_string(tightest->size()) + " frames, under the floor of " +
+            std::to_string(options.floor));
+        status = 1;
+      }
+      if (options.floor > 0 && tightest && windows.share(*tightest) < 0.5) {
+        say(path + ": the tightest window lies in the first half of the run");
+        status = 1;
+      }
+    }
+  }
+  return status;
+}
+
 int drawMap(const Options& options) {
   const std::string& path = options.arguments[0];
   if (!fs::is_regular_file(path)) {
@@ -424,6 +466,7 @@ int usage() {
                "                            [--same-as RECORDING]\n"
                "       replay GAMEDIR derive SCRIPT PLAN\n"
                "       (record, search and drive: [--start N] enters the level at its start N)\n"
+               "       replay GAMEDIR windows PLAN... [--floor N]\n"
                "       replay GAMEDIR map LEVEL PNG [--scale N]\n"
                "       replay GAMEDIR demo FRAMES --shots DIR [--every N] [--seed N]\n";
   return 2;
@@ -449,12 +492,12 @@ int main(int argc, char** argv) {
     options.arguments[1] = fs::absolute(options.arguments[1]).string();
   // A level path stays as it is: it names a file of the game's data tree.
   const bool levelGiven = mode == "drive" && options.arguments.size() == 3;
-  if (mode == "drive" || mode == "derive")
+  if (mode == "drive" || mode == "derive" || mode == "windows")
     for (size_t i = levelGiven ? 1 : 0; i < options.arguments.size(); ++i)
       options.arguments[i] = fs::absolute(options.arguments[i]).string();
   const size_t count = options.arguments.size();
   bool known = (playing && !options.arguments.empty()) || (mode == "drive" && count >= 1 && count <= 3) ||
-               (mode == "derive" && count == 2) ||
+               (mode == "derive" && count == 2) || (mode == "windows" && count >= 1) ||
                ((mode == "record" || mode == "search" || mode == "map") && options.arguments.size() == 2) ||
                (mode == "demo" && options.arguments.size() == 1);
   if (!known) return usage();
@@ -473,6 +516,7 @@ int main(int argc, char** argv) {
                : mode == "map"    ? drawMap(options)
                : mode == "drive"  ? drivePlan(options)
                : mode == "derive" ? derivePlan(options)
+               : mode == "windows" ? measurePlanWindows(options)
                                   : runDemo(options);
   replay::stopGame();
   std::fclose(report);

@@ -189,7 +189,9 @@ void cRun::frame() {
   waitFrame();
   ++result.frames;
   const std::string after = level.levelPath;
+  const bool wasStanding = result.standing;
   observeHero();
+  result.tookOff = wasStanding && result.heroVy < 0;
   if (GameState.lifes < lifes) {
     result.died = true;
     result.over = true;

@@ -26,6 +26,7 @@ struct Outcome {
   float heroVx = 0;
   float heroVy = 0;
   bool standing = false;  // on the ground or carried by a platform
+  bool tookOff = false;   // the last frame lifted him off the ground into a rise (a jump)
   int power = 0;          // the hero's form
   int enemiesInPlay = 0;  // walkers, turtles, flying turtles and spinies not yet beaten
 };
