@@ -213,7 +213,7 @@ put(372, F3 - 1, 's')
 put(384, F3 - 1, 'Z')
 
 # The map replaces the one in the level source; its header stays as written there.
-SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'levels', '24', 'main.lvl')
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '24', 'main.lvl')
 with open(SOURCE) as f:
     header = f.read().split('\nMAP ')[0]
 rows = [''.join(r).rstrip('.') or '.' for r in g]
