@@ -14,8 +14,9 @@ if [ $# -eq 0 ]; then
   set -- $(cd "$levels/plans" && ls [0-9]*-main.plan | sed 's/\.plan$//' | sort -V)
   rewrite=1
 fi
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# Each plan's report stays in build/windows/NAME.out.
+scratch=$build/windows
+mkdir -p "$scratch"
 measure_one() {
   local status=0
   "$replay" "$build/game" windows "$levels/plans/$1.plan" >"$scratch/$1.out" 2>&1 || status=1
@@ -38,19 +39,21 @@ echo "windows: $# plans in $((SECONDS - start)) s"
 if [ $rewrite -eq 1 ]; then
   table=$scratch/table.md
   {
-    echo "| Run | Clean run | Tightest window | Move | Column | Share of the run before it |"
-    echo "|---|---|---|---|---|---|"
+    echo "| Level | Idea | Clean run | Threats | Tightest window | Move | Column | Share of the run before it |"
+    echo "|---|---|---|---|---|---|---|---|"
     for name in "$@"; do
-      awk -v name="$name" '
+      # The threats and the idea come from the level's source (5-main is levels/5/main.lvl).
+      IFS=$'\t' read -r threats idea < <(awk -f "$levels/threats.awk" "$levels/${name/-//}.lvl")
+      awk -v name="$name" -v threats="$threats" -v idea="$idea" '
         /clean run:/ { seconds = $5; sub(/\(/, "", seconds) }
-        /tightest: none/ { printf "| %s | %s s | none | | | |\n", name, seconds; done = 1 }
+        /tightest: none/ { printf "| %s | %s | %s s | %s | none | | | |\n", name, idea, seconds, threats; done = 1 }
         /tightest: [0-9]/ {
           line = $0; sub(/^ *tightest: /, "", line); split(line, part, ", ")
           size = part[1]; sub(/ frames or more/, "+", size); sub(/ frames/, "", size)
           split(part[2], move, " at column "); share = part[3]; sub(/ of the run/, "", share)
-          printf "| %s | %s s | %s frames | %s | %s | %s |\n", name, seconds, size, move[1], move[2], share; done = 1
+          printf "| %s | %s | %s s | %s | %s frames | %s | %s | %s |\n", name, idea, seconds, threats, size, move[1], move[2], share; done = 1
         }
-        END { if (!done) printf "| %s | does not reach its goal | | | | |\n", name }
+        END { if (!done) printf "| %s | %s | does not reach its goal | %s | | | | |\n", name, idea, threats }
       ' "$scratch/$name.out"
     done
   } >"$table"

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -136,6 +137,9 @@ bool startGame(const std::string& gameDir, bool headless, std::string& error) {
   GameState.colorKey = SDL_MapRGB(GameState.screen->format, 255, 0, 255);
   GameState.keyState = SDL_GetKeyState(nullptr);
   clockUseVirtual(headless);
+  // Headless, no frame is copied to the window: a budget of flips that cannot run out skips
+  // that copy, the most costly part of a frame, and leaves the game's sequences as they are.
+  if (headless) setFlipBudget(LONG_MAX);
   GameState.soundMode = 0;
   GameState.pixelation = false;
   GameState.fullscreen = false;
