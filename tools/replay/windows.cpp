@@ -134,15 +134,17 @@ bool backOnTheCleanRun(const Outcome& a, const Outcome& b) {
 
 // Drives the plan from the move's line on, on a copy of the run (in a forked child). It gets
 // through when it reaches the goal, when at a later line's start it is back on the clean run at
-// the same frame, or when it is still alive and in the same form WINDOW_HORIZON frames after the
-// move's moment, having stood on the ground after it: what comes later is timed by the plan's
-// own lines, tied to his place, and is the next move's window.
+// the same frame, or when at a line's start WINDOW_HORIZON frames after the move's moment it is
+// still alive and in the same form, having stood on the ground after it: what comes later is
+// timed by the plan's own lines, tied to his place, and is the next move's window. The horizon
+// is checked between lines, so that an "await" in reach plays out as it would in the plan.
 bool trialGetsThrough(cRun& trial, const Plan& plan, const tCleanRun& clean, const tMove& move) {
   Script keys;
   cPlanDriver driver(trial, keys, plan.lines);
   driver.held = move.held;
   const int moment = move.window.frame;
-  driver.frameCeiling = std::min(moment + WINDOW_HORIZON, static_cast<int>(clean.after.size()) + WINDOW_HORIZON);
+  const int horizon = moment + WINDOW_HORIZON;
+  driver.frameCeiling = std::max(horizon, static_cast<int>(clean.after.size())) + WINDOW_STUCK;
   const int power = clean.before(moment).power;
   // A press that does not take him off the ground (in the air, or with the key still down) is
   // no take-off: the game's rule starts a jump only from the ground, on a new press.
@@ -154,19 +156,23 @@ bool trialGetsThrough(cRun& trial, const Plan& plan, const tCleanRun& clean, con
     tookOff = tookOff || (now.frames == first && now.tookOff);
     stoodAfter = stoodAfter || (now.frames > first && now.standing);
   };
-  bool rejoined = false;
+  bool through = false;
   driver.beforeLine = [&](size_t line) {
-    if (trial.outcome().frames >= first && !tookOff) return false;
+    const Outcome& now = trial.outcome();
+    if (now.frames >= first && !tookOff) return false;
+    if (now.frames >= horizon) {
+      through = stoodAfter && now.power >= power;
+      return false;
+    }
     const tLineStart& start = clean.starts[line];
     if (line <= move.resume || start.frame < 0) return true;
-    rejoined = start.frame == trial.outcome().frames && backOnTheCleanRun(trial.outcome(), start.state);
-    return !rejoined;
+    through = start.frame == now.frames && backOnTheCleanRun(now, start.state);
+    return !through;
   };
   driver.drive(move.resume, plan.lines.size());
   const Outcome& end = trial.outcome();
   if (!tookOff || end.died) return false;
-  if (end.reached || rejoined) return true;
-  return end.frames >= driver.frameCeiling && stoodAfter && end.power >= power;
+  return through || end.reached;
 }
 
 // Whether the move still gets through made `offset` frames from the clean run's moment, tried

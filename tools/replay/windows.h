@@ -6,7 +6,8 @@
 // through: the run before the move is cut short or lengthened with the keys it holds, and the
 // lines after it play as written, tied to his place. Getting through is reaching the goal,
 // meeting the clean run again at a line's start, or living on in the same form for
-// WINDOW_HORIZON frames after standing again: what comes later is the next move's window. The
+// WINDOW_HORIZON frames (to the next line's start) after standing again: what comes later is
+// the next move's window. The
 // game's jump rule holds: a jump starts only on the ground, with the key newly pressed.
 #pragma once
 
@@ -19,6 +20,7 @@ namespace replay {
 
 constexpr int WINDOW_REACH = 15;    // frames tried on each side of the clean run's moment
 constexpr int WINDOW_HORIZON = 160;  // frames after the moment that a trial must live through
+constexpr int WINDOW_STUCK = 600;    // frames past the clean run's end at which a trial is stuck
 
 struct tWindow {
   bool jump = true;  // a jump, else a wait before going on
